@@ -1,0 +1,19 @@
+// Everything the tool says goes to standard error, in UTF-8.
+#pragma once
+
+namespace vtips {
+
+/// Gives standard error a buffer so that progress lines cost no system call each.
+void setup_message_stream();
+
+/// Writes a message line (the format ends it with a line feed) and shows it at once.
+[[gnu::format(printf, 1, 2)]] void message(const char* format, ...);
+
+/// Writes a progress line ending in a carriage return; shown at most every few
+/// hundredths of a second, so that fast runs are not slowed by the terminal.
+[[gnu::format(printf, 1, 2)]] void progress(const char* format, ...);
+
+/// Reports a file failure as "<filename>: <system error text>".
+void report_file_error(const char* filename, int error_number);
+
+}  // namespace vtips

@@ -1,0 +1,41 @@
+#include "vtips/stream.h"
+
+#include <cerrno>
+
+#include "vtips/messages.h"
+
+namespace vtips {
+
+namespace {
+// Large enough that a byte-at-a-time loop makes few system calls.
+constexpr size_t kStreamBufferSize = 128 * 1024;
+}  // namespace
+
+Stream my_fopen(const char* filename, const char* mode, off_t* size) {
+  Stream stream(std::fopen(filename, mode));
+  if (!stream) {
+    report_file_error(filename, errno);
+    return stream;
+  }
+  std::setvbuf(stream.get(), nullptr, _IOFBF, kStreamBufferSize);
+  if (size != nullptr) {
+    if (fseeko(stream.get(), 0, SEEK_END) != 0 || (*size = ftello(stream.get())) < 0 ||
+        fseeko(stream.get(), 0, SEEK_SET) != 0) {
+      report_file_error(filename, errno);
+      stream.reset();
+    }
+  }
+  return stream;
+}
+
+int close_stream(Stream& stream) {
+  if (!stream) return 0;
+  const bool failed_before = std::ferror(stream.get()) != 0;
+  const int saved_errno = errno;
+  const int result = std::fclose(stream.release());
+  if (result != 0) return errno != 0 ? errno : EIO;
+  if (failed_before) return saved_errno != 0 ? saved_errno : EIO;
+  return 0;
+}
+
+}  // namespace vtips

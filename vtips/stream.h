@@ -1,0 +1,26 @@
+// Buffered file streams owned by RAII handles, and the tool's file opener.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace vtips {
+
+struct StreamCloser {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
+
+/// A stream that is closed when the handle goes away, unless closed before.
+using Stream = std::unique_ptr<FILE, StreamCloser>;
+
+/// Opens filename in mode with a large buffer; on failure reports
+/// "<filename>: <system error>" and returns an empty handle. When size is
+/// given it receives the file's length and the stream is left at offset 0.
+Stream my_fopen(const char* filename, const char* mode, off_t* size);
+
+/// Closes the stream; returns 0, or the errno of a failed flush or close.
+int close_stream(Stream& stream);
+
+}  // namespace vtips
