@@ -1,0 +1,85 @@
+#include "vtips/block_encoder.h"
+
+#include "vtips/format.h"
+
+namespace vtips {
+
+namespace {
+
+constexpr long kMaxRecordLength = 65535;
+// A run this long is written as a run record when a record begins with it.
+constexpr long kMinRunRecordLength = 9;
+// A regular record ends before a run this long.
+constexpr long kRunThatEndsRegularRecord = 14;
+
+// The number of bytes equal to the one at ofs that follow each other from
+// ofs, at most kMaxRecordLength and never past ofs_end; c receives the byte.
+long count_run(ByteReader& target_file, off_t ofs, off_t ofs_end, int& c) {
+  target_file.seek(ofs);
+  c = target_file.get();
+  long rl = 1;
+  while (rl < kMaxRecordLength && ofs + rl < ofs_end && target_file.get() == c) ++rl;
+  return rl;
+}
+
+// A record cut would let the next record begin at the end-marker offset.
+off_t step_over_end_marker(off_t ofs_block_end) {
+  return ofs_block_end == kEndMarker ? kEndMarker + 1 : ofs_block_end;
+}
+
+// The end of the regular record that begins at ofs: before a run of 14 equal
+// bytes, after 65,535 bytes, or at ofs_end, leaving a closing run of 9 to 13
+// equal bytes for a run record of its own.
+off_t regular_record_end(ByteReader& target_file, off_t ofs, off_t ofs_end) {
+  target_file.seek(ofs);
+  off_t ofs_block_end = ofs;
+  int c = EOF;  // equal to no byte
+  long rl = 0;
+  while (ofs_block_end < ofs_end && ofs_block_end - ofs < kMaxRecordLength) {
+    const int c2 = target_file.get();
+    ++ofs_block_end;
+    if (c2 == c) {
+      if (++rl == kRunThatEndsRegularRecord) {
+        return step_over_end_marker(ofs_block_end - kRunThatEndsRegularRecord);
+      }
+    } else {
+      rl = 1;
+      c = c2;
+    }
+  }
+  if (ofs_block_end == ofs_end && rl >= kMinRunRecordLength) {
+    return step_over_end_marker(ofs_block_end - rl);
+  }
+  return ofs_block_end;
+}
+
+void copy_bytes(FILE* patch_file, ByteReader& target_file, off_t ofs, off_t ofs_block_end) {
+  target_file.seek(ofs);
+  for (off_t i = ofs; i < ofs_block_end; ++i) putc_unlocked(target_file.get(), patch_file);
+}
+
+}  // namespace
+
+void encode_patch_block(FILE* patch_file, ByteReader& target_file, off_t ofs, off_t ofs_end) {
+  while (ofs < ofs_end) {
+    // No record may begin where the end marker would be read; this one takes
+    // the byte before, which is already in place or alike in every file.
+    if (ofs == kEndMarker) ofs = kEndMarker - 1;
+    writevalue(static_cast<long>(ofs), patch_file, kOffsetWidth);
+    int c = 0;
+    const long rl = count_run(target_file, ofs, ofs_end, c);
+    if (rl >= kMinRunRecordLength) {
+      writevalue(0, patch_file, kSizeWidth);
+      writevalue(rl, patch_file, kSizeWidth);
+      writevalue(c, patch_file, 1);
+      ofs += rl;
+      continue;
+    }
+    const off_t ofs_block_end = regular_record_end(target_file, ofs, ofs_end);
+    writevalue(static_cast<long>(ofs_block_end - ofs), patch_file, kSizeWidth);
+    copy_bytes(patch_file, target_file, ofs, ofs_block_end);
+    ofs = ofs_block_end;
+  }
+}
+
+}  // namespace vtips

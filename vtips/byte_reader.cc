@@ -1,0 +1,43 @@
+#include "vtips/byte_reader.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace vtips {
+
+namespace {
+constexpr size_t kBufferSize = 128 * 1024;
+// Bytes kept from the previous buffer when reading on, so that stepping back
+// over the last few bytes (the end of a difference block) rereads nothing.
+constexpr size_t kKeptBytes = 4 * 1024;
+}  // namespace
+
+ByteReader::ByteReader(FILE* stream)
+    : fd_(fileno(stream)),
+      buffer_(std::make_unique_for_overwrite<unsigned char[]>(kBufferSize)),
+      next_(buffer_.get()),
+      end_(buffer_.get()) {}
+
+int ByteReader::refill() {
+  unsigned char* const buffer = buffer_.get();
+  const off_t offset = tell();
+  size_t kept = 0;
+  if (next_ == end_ && end_ != buffer) {
+    // Reading on from the end of the buffer: keep its tail in front.
+    kept = std::min(kKeptBytes, static_cast<size_t>(end_ - buffer));
+    std::memmove(buffer, end_ - kept, kept);
+  }
+  ssize_t n;
+  do {
+    n = ::pread(fd_, buffer + kept, kBufferSize - kept, offset);
+  } while (n < 0 && errno == EINTR);
+  buffer_offset_ = offset - static_cast<off_t>(kept);
+  next_ = buffer + kept;
+  end_ = n > 0 ? next_ + n : next_;
+  return next_ < end_ ? *next_++ : EOF;
+}
+
+}  // namespace vtips

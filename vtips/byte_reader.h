@@ -1,0 +1,47 @@
+// Positioned byte-at-a-time reading of a file through a buffer of its own.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace vtips {
+
+/// Reads an open stream's file one byte at a time from any offset. Creation
+/// goes back over the same target bytes several times; a seek that lands in
+/// the buffer costs nothing, and a byte costs a pointer compare.
+class ByteReader {
+ public:
+  /// Reads the file behind stream (which must stay open) from offset 0.
+  explicit ByteReader(FILE* stream);
+
+  /// Makes offset the position of the next byte read.
+  void seek(off_t offset) {
+    const off_t buffered = end_ - buffer_.get();
+    if (offset >= buffer_offset_ && offset - buffer_offset_ <= buffered) {
+      next_ = buffer_.get() + (offset - buffer_offset_);
+    } else {
+      buffer_offset_ = offset;
+      next_ = end_ = buffer_.get();
+    }
+  }
+
+  /// The next byte (0 to 255), or EOF at the end of the file or on a read
+  /// failure, which is taken as the end of the file.
+  int get() { return next_ < end_ ? *next_++ : refill(); }
+
+  /// The offset of the next byte read.
+  off_t tell() const { return buffer_offset_ + (next_ - buffer_.get()); }
+
+ private:
+  int refill();
+
+  int fd_;
+  std::unique_ptr<unsigned char[]> buffer_;
+  off_t buffer_offset_ = 0;  // file offset of buffer_[0]
+  const unsigned char* next_;
+  const unsigned char* end_;
+};
+
+}  // namespace vtips
