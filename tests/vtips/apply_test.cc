@@ -1,6 +1,7 @@
 // Applying patches to real files with the real program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "tests/support/test_support.h"
@@ -25,12 +26,11 @@ std::string example_patch() {
 }
 
 std::string example_result(const std::string& start) {
-  std::string out = start.substr(0, 0x10);
-  out.resize(0x10, '\0');
-  out += "\x01\x02\x03";
-  if (start.size() > 0x13) out += start.substr(0x13, 0x100 - 0x13);
-  out.resize(0x100, '\0');
-  out += std::string(0x20, '\xFF');
+  std::string out = start;
+  out.resize(std::max<size_t>(out.size(), 0x13), '\0');
+  out.replace(0x10, 3, "\x01\x02\x03");
+  out.resize(std::max<size_t>(out.size(), 0x120), '\0');
+  out.replace(0x100, 0x20, std::string(0x20, '\xFF'));
   out.resize(0x200, '\0');
   return out;
 }
