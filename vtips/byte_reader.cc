@@ -21,7 +21,7 @@ ByteReader::ByteReader(FILE* stream)
       next_(buffer_.get()),
       end_(buffer_.get()) {}
 
-int ByteReader::refill() {
+bool ByteReader::refill() {
   unsigned char* const buffer = buffer_.get();
   const off_t offset = tell();
   size_t kept = 0;
@@ -37,7 +37,7 @@ int ByteReader::refill() {
   buffer_offset_ = offset - static_cast<off_t>(kept);
   next_ = buffer + kept;
   end_ = n > 0 ? next_ + n : next_;
-  return next_ < end_ ? *next_++ : EOF;
+  return next_ < end_;
 }
 
 }  // namespace vtips

@@ -29,13 +29,27 @@ class ByteReader {
 
   /// The next byte (0 to 255), or EOF at the end of the file or on a read
   /// failure, which is taken as the end of the file.
-  int get() { return next_ < end_ ? *next_++ : refill(); }
+  int get() { return next_ < end_ || refill() ? *next_++ : EOF; }
+
+  /// Makes sure that bytes are buffered at the position, reading on when
+  /// none are; false at the end of the file.
+  bool fill() { return next_ < end_ || refill(); }
+
+  /// The buffered bytes from the position on, buffered_count() of them.
+  const unsigned char* buffered() const { return next_; }
+
+  /// The number of bytes buffered from the position on.
+  size_t buffered_count() const { return static_cast<size_t>(end_ - next_); }
+
+  /// Moves the position on by count buffered bytes.
+  void skip(size_t count) { next_ += count; }
 
   /// The offset of the next byte read.
   off_t tell() const { return buffer_offset_ + (next_ - buffer_.get()); }
 
  private:
-  int refill();
+  // Reads on at the position; false when nothing more can be read.
+  bool refill();
 
   int fd_;
   std::unique_ptr<unsigned char[]> buffer_;

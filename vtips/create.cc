@@ -1,13 +1,160 @@
 #include "vtips/create.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <new>
+#include <vector>
+
+#include "vtips/block_encoder.h"
+#include "vtips/byte_reader.h"
+#include "vtips/difference_scan.h"
+#include "vtips/format.h"
 #include "vtips/messages.h"
+#include "vtips/stream.h"
 
 namespace vtips {
 
-// Placeholder until patch creation lands.
-int create_patch(const char*, unsigned, const char* const*, const char*) {
-  message("Hors de mémoire\n");
+namespace {
+
+// Record offsets have three bytes: nothing at or beyond 16 MB can be written.
+constexpr off_t kOffsetLimit = off_t{1} << 24;
+
+// The files compared, open for reading, with their lengths as first measured.
+struct Inputs {
+  Stream target_stream;
+  off_t target_size = 0;
+  std::vector<Stream> source_streams;
+  std::vector<off_t> source_size;
+};
+
+// Opens the target, then every source in order; false after a reported failure.
+bool open_inputs(unsigned source_nfiles, const char* const* source_filename,
+                 const char* target_filename, Inputs& inputs) {
+  inputs.target_stream = my_fopen(target_filename, "rb", &inputs.target_size);
+  if (!inputs.target_stream) return false;
+  for (unsigned i = 0; i < source_nfiles; ++i) {
+    off_t size = 0;
+    Stream stream = my_fopen(source_filename[i], "rb", &size);
+    if (!stream) return false;
+    inputs.source_streams.push_back(std::move(stream));
+    inputs.source_size.push_back(size);
+  }
+  return true;
+}
+
+bool is_same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Creating the patch with "wb" would empty the file before it is read when
+// the patch's name leads to one of the compared files, under whatever path.
+bool patch_would_replace_input(const char* patch_filename, const Inputs& inputs) {
+  struct stat patch_stat {};
+  if (::stat(patch_filename, &patch_stat) != 0) return false;
+  struct stat input_stat {};
+  if (::fstat(fileno(inputs.target_stream.get()), &input_stat) == 0 &&
+      is_same_file(patch_stat, input_stat)) {
+    return true;
+  }
+  for (const Stream& source : inputs.source_streams) {
+    if (::fstat(fileno(source.get()), &input_stat) == 0 && is_same_file(patch_stat, input_stat)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+int report_patch_write_failure(const char* patch_filename, int error_number) {
+  message("\n");
+  report_file_error(patch_filename, error_number);
   return 1;
+}
+
+// Writes the records of every difference block below 16 MB; 0, or the errno
+// of a failed write to the patch.
+int write_blocks(FILE* patch_file, Inputs& inputs, std::vector<ByteReader>& source_file,
+                 ByteReader& target_file) {
+  const off_t target_size = inputs.target_size;
+  off_t ofs = 0;
+  for (;;) {
+    ofs = get_next_difference(ofs, source_file, inputs.source_size, target_file, target_size);
+    if (ofs == target_size) return 0;
+    if (ofs >= kOffsetLimit) {
+      message("Attention: Les différences au delà de 16 Mo seront ignorées\n");
+      return 0;
+    }
+    const off_t ofs_end = get_difference_end(ofs, kSimilarLimit, source_file, inputs.source_size,
+                                             target_file, target_size, kOffsetLimit);
+    progress("%06lX %06lX\r", static_cast<long>(ofs), static_cast<long>(ofs_end - ofs));
+    errno = 0;
+    encode_patch_block(patch_file, target_file, ofs, ofs_end);
+    if (std::ferror(patch_file)) return errno != 0 ? errno : EIO;
+    ofs = ofs_end;
+  }
+}
+
+// Everything after the header: the records, the end marker, the truncation
+// length when a source is longer than the target, and the success message.
+int write_patch_body(Stream& patch_stream, const char* patch_filename, Inputs& inputs) {
+  ByteReader target_file(inputs.target_stream.get());
+  std::vector<ByteReader> source_file;
+  source_file.reserve(inputs.source_streams.size());
+  for (const Stream& source : inputs.source_streams) source_file.emplace_back(source.get());
+
+  FILE* const patch_file = patch_stream.get();
+  if (const int error_number = write_blocks(patch_file, inputs, source_file, target_file);
+      error_number != 0) {
+    return report_patch_write_failure(patch_filename, error_number);
+  }
+  writevalue(kEndMarker, patch_file, kOffsetWidth);
+  const bool will_truncate =
+      std::any_of(inputs.source_size.begin(), inputs.source_size.end(),
+                  [&inputs](off_t size) { return size > inputs.target_size; });
+  if (will_truncate) {
+    if (inputs.target_size >= kOffsetLimit) {
+      message("Attention: Impossible de tronquer au delà de 16 Mo\n");
+    } else {
+      writevalue(static_cast<long>(inputs.target_size), patch_file, kOffsetWidth);
+    }
+  }
+  if (const int error_number = close_stream(patch_stream); error_number != 0) {
+    return report_patch_write_failure(patch_filename, error_number);
+  }
+  message("\nPatch crée avec succès !\n");
+  return 0;
+}
+
+int create_with_inputs(const char* patch_filename, Inputs& inputs) {
+  if (patch_would_replace_input(patch_filename, inputs)) {
+    message("%s: le patch ne peut pas remplacer un des fichiers comparés\n", patch_filename);
+    return 1;
+  }
+  Stream patch_stream = my_fopen(patch_filename, "wb", nullptr);
+  if (!patch_stream) return 1;
+  message("Création de %s...\n", patch_filename);
+  if (std::fwrite(kPatchHeader, 1, kPatchHeaderLength, patch_stream.get()) != kPatchHeaderLength) {
+    report_file_error(patch_filename, errno);
+    return 1;
+  }
+  return write_patch_body(patch_stream, patch_filename, inputs);
+}
+
+}  // namespace
+
+int create_patch(const char* patch_filename, unsigned source_nfiles,
+                 const char* const* source_filename, const char* target_filename) {
+  try {
+    Inputs inputs;
+    inputs.source_streams.reserve(source_nfiles);
+    inputs.source_size.reserve(source_nfiles);
+    if (!open_inputs(source_nfiles, source_filename, target_filename, inputs)) return 1;
+    return create_with_inputs(patch_filename, inputs);
+  } catch (const std::bad_alloc&) {
+    message("Hors de mémoire\n");
+    return 1;
+  }
 }
 
 }  // namespace vtips
