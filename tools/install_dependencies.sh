@@ -11,6 +11,7 @@ need ninja ninja-build
 need g++ g++
 need clang++ clang
 need tmux tmux
+need /usr/bin/time time
 need python3 python3
 need /usr/include/gtest/gtest.h libgtest-dev
 need /usr/include/benchmark/benchmark.h libbenchmark-dev
