@@ -8,6 +8,7 @@
 #include "vtips/format.h"
 #include "vtips/messages.h"
 #include "vtips/stream.h"
+#include "vtips/target_writer.h"
 
 namespace vtips {
 
@@ -22,13 +23,12 @@ bool has_patch_header(FILE* patch_file) {
   return true;
 }
 
-// Writes the records to the target, byte by byte through the streams. The
-// target's stream position is tracked so that records that follow each other
-// cost no seek (a seek flushes the stream's buffer).
+// Writes the records to the target, byte by byte: the patch through its stream,
+// the target through a writer that makes nearby records cheap.
 class RecordApplier {
  public:
-  RecordApplier(FILE* patch_file, FILE* target_file, off_t target_size)
-      : patch_(patch_file), target_(target_file), target_size_(target_size) {}
+  RecordApplier(FILE* patch_file, int target_fd, off_t target_size)
+      : patch_(patch_file), target_(target_fd), target_size_(target_size) {}
 
   /// Applies records up to the end marker, the patch's end or a failed write.
   Step run() {
@@ -37,7 +37,11 @@ class RecordApplier {
     return step;
   }
 
-  int error_number() const { return error_number_; }
+  /// Writes out what is still buffered; false on failure.
+  bool flush() { return target_.flush(); }
+
+  /// The errno of the first failed read or write of the target.
+  int error_number() const { return target_.error_number(); }
 
  private:
   Step apply_next_record() {
@@ -47,68 +51,54 @@ class RecordApplier {
     const long len = readvalue(patch_, kSizeWidth);
     if (len == -1) return Step::kPatchEnded;
     if (len != 0) {
-      if (const Step step = position_at(ofs); step != Step::kNextRecord) return step;
+      if (!position_at(ofs)) return Step::kTargetFailed;
       return copy_regular(ofs, len);
     }
     const long rlen = readvalue(patch_, kSizeWidth);
     if (rlen == -1) return Step::kPatchEnded;
     const int rchar = getc_unlocked(patch_);
     if (rchar == EOF) return Step::kPatchEnded;
-    if (const Step step = position_at(ofs); step != Step::kNextRecord) return step;
+    if (!position_at(ofs)) return Step::kTargetFailed;
     return write_run(ofs, rlen, rchar);
   }
 
-  Step target_failed() {
-    error_number_ = errno != 0 ? errno : EIO;
-    return Step::kTargetFailed;
+  // Seeks to ofs, or fills the gap from the end up to ofs with zero bytes.
+  bool position_at(off_t ofs) {
+    if (ofs <= target_size_) return target_.seek(ofs);
+    if (!target_.seek(target_size_)) return false;
+    for (; target_size_ < ofs; ++target_size_) {
+      if (!target_.put(0)) return false;
+    }
+    return true;
   }
 
-  // Seeks to ofs, or fills the gap up to ofs with zero bytes past the end.
-  Step position_at(off_t ofs) {
-    if (ofs <= target_size_) {
-      if (position_ != ofs && fseeko(target_, ofs, SEEK_SET) != 0) return target_failed();
-      position_ = ofs;
-      return Step::kNextRecord;
-    }
-    if (position_ != target_size_ && fseeko(target_, 0, SEEK_END) != 0) return target_failed();
-    while (target_size_ < ofs) {
-      if (putc_unlocked(0, target_) == EOF) return target_failed();
-      ++target_size_;
-    }
-    position_ = ofs;
-    return Step::kNextRecord;
-  }
-
-  void advance_to(off_t record_end) {
-    position_ = record_end;
+  void grow_to(off_t record_end) {
     if (record_end > target_size_) target_size_ = record_end;
   }
 
   Step copy_regular(off_t ofs, long len) {
     progress("regular  %06lX %04lX\r", static_cast<long>(ofs), len);
-    advance_to(ofs + len);
+    grow_to(ofs + len);
     for (long i = 0; i < len; ++i) {
       const int rchar = getc_unlocked(patch_);
       if (rchar == EOF) return Step::kPatchEnded;
-      if (putc_unlocked(rchar, target_) == EOF) return target_failed();
+      if (!target_.put(rchar)) return Step::kTargetFailed;
     }
     return Step::kNextRecord;
   }
 
   Step write_run(off_t ofs, long rlen, int rchar) {
     progress("Calcul      %06lX %04lX\r", static_cast<long>(ofs), rlen);
-    advance_to(ofs + rlen);
+    grow_to(ofs + rlen);
     for (long i = 0; i < rlen; ++i) {
-      if (putc_unlocked(rchar, target_) == EOF) return target_failed();
+      if (!target_.put(rchar)) return Step::kTargetFailed;
     }
     return Step::kNextRecord;
   }
 
   FILE* patch_;
-  FILE* target_;
+  TargetWriter target_;
   off_t target_size_;
-  off_t position_ = 0;
-  int error_number_ = 0;
 };
 
 void report_target_failure(const char* target_filename, int error_number) {
@@ -153,16 +143,16 @@ int apply_patch(const char* patch_filename, const char* target_filename) {
   if (!target_file) return 1;
   message("Application de %s...\n", patch_filename);
 
-  errno = 0;
-  RecordApplier applier(patch_file.get(), target_file.get(), target_size);
-  const Step end = applier.run();
+  RecordApplier applier(patch_file.get(), fileno(target_file.get()), target_size);
+  Step end = applier.run();
+  // The records before a break in the patch stay applied: their bytes must reach the file.
+  if (end != Step::kTargetFailed && !applier.flush()) end = Step::kTargetFailed;
   if (end == Step::kTargetFailed) {
     report_target_failure(target_filename, applier.error_number());
     return 1;
   }
   if (end == Step::kPatchEnded) {
     message("%s: erreur indeterminée, procédure incomplète\n", patch_filename);
-    // The records before the break stay applied; their bytes must reach the file.
     if (const int error_number = close_stream(target_file); error_number != 0) {
       report_target_failure(target_filename, error_number);
     }
