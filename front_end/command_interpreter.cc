@@ -1,0 +1,208 @@
+#include "front_end/command_interpreter.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "front_end/child_process.h"
+#include "front_end/cp437.h"
+#include "front_end/failure.h"
+#include "front_end/unique_fd.h"
+
+namespace front_end {
+
+namespace {
+
+#ifdef __APPLE__
+constexpr const char* kOpener = "open";
+#else
+constexpr const char* kOpener = "xdg-open";
+#endif
+constexpr const char* kDefaultPath = "/usr/local/bin:/usr/bin:/bin";
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string lower(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return result;
+}
+
+std::string_view trim(std::string_view text) {
+  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+class Console {
+ public:
+  Console(const CommandOutput& output, bool to_null) : output_(output), to_null_(to_null) {}
+  // Prints one message line, unless the command's output goes to nul.
+  void say(const std::string& line) const {
+    if (!to_null_) output_(line + "\n");
+  }
+
+ private:
+  const CommandOutput& output_;
+  bool to_null_;
+};
+
+void delete_file(const ParsedCommand& command, const Console& console) {
+  if (command.words.size() < 2) return console.say("Required parameter missing");
+  if (command.words.size() > 2) return console.say("Too many parameters - " + command.words[2]);
+  const std::string& name = command.words[1];
+  struct stat status {};
+  if (::lstat(name.c_str(), &status) != 0) return console.say("File not found");
+  if (S_ISDIR(status.st_mode) || ::unlink(name.c_str()) != 0) console.say("Access denied");
+}
+
+// Copies source to target; returns the message of a failure, or an empty text.
+std::string copy_bytes(const std::string& source, const std::string& target) {
+  UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat in_status {};
+  if (in.get() < 0 || ::fstat(in.get(), &in_status) != 0 || S_ISDIR(in_status.st_mode)) {
+    return "File not found - " + source;
+  }
+  struct stat out_status {};
+  if (::stat(target.c_str(), &out_status) == 0 && out_status.st_dev == in_status.st_dev &&
+      out_status.st_ino == in_status.st_ino) {
+    return "File cannot be copied onto itself";
+  }
+  UniqueFd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (out.get() < 0) return "Access denied - " + target;
+  std::vector<char> buffer(64 * 1024);
+  for (;;) {
+    const ssize_t got = ::read(in.get(), buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return "Read error - " + source;
+    if (got == 0) break;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put =
+          ::write(out.get(), buffer.data() + done, static_cast<std::size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) {
+        // A half-written copy is worse than none.
+        out.reset();
+        ::unlink(target.c_str());
+        return "Insufficient disk space";
+      }
+      done += put;
+    }
+  }
+  return {};
+}
+
+void copy_file(const ParsedCommand& command, const Console& console) {
+  if (command.words.size() < 3) return console.say("Required parameter missing");
+  if (command.words.size() > 3) return console.say("Too many parameters - " + command.words[3]);
+  const std::string failure = copy_bytes(command.words[1], command.words[2]);
+  if (!failure.empty()) console.say(failure);
+  console.say(failure.empty() ? "        1 file(s) copied" : "        0 file(s) copied");
+}
+
+// Looks for a program on PATH.
+std::string find_on_path(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path ? path : kDefaultPath;
+  while (true) {
+    const std::size_t colon = dirs.find(':');
+    const std::string_view dir = dirs.substr(0, colon);
+    std::string candidate(dir.empty() ? std::string_view(".") : dir);
+    candidate += '/';
+    candidate += name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    if (colon == std::string_view::npos) return {};
+    dirs.remove_prefix(colon + 1);
+  }
+}
+
+void start_target(const ParsedCommand& command, const CommandOutput& output,
+                  const Console& console) {
+  if (command.rest.empty()) return console.say("Required parameter missing");
+  const std::string opener = find_on_path(kOpener);
+  if (opener.empty()) {
+    return console.say(std::string("Cannot open ") + command.rest + ": " + kOpener +
+                       " is not installed");
+  }
+  const int error = run_relayed({opener, {kOpener, command.rest}, command.output_to_null}, output);
+  if (error != 0) console.say(std::string("Cannot run ") + kOpener + ": " + std::strerror(error));
+}
+
+bool ends_with_exe(const std::string& name) {
+  return name.size() > 4 && lower(std::string_view(name).substr(name.size() - 4)) == ".exe";
+}
+
+void start_program(const ParsedCommand& command, const CommandOutput& output,
+                   const Console& console) {
+  const std::string& name = command.words[0];
+  const std::string path = name.find('/') == std::string::npos ? "./" + name : name;
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return console.say("Bad command or file name");
+  }
+  // As on DOS, a .exe of the current folder is a program: an extracted one needs its execute bit.
+  if (ends_with_exe(name) && (status.st_mode & S_IXUSR) == 0) {
+    ::chmod(path.c_str(), (status.st_mode & 07777) | S_IXUSR);
+  }
+  const int error = run_relayed({path, command.words, command.output_to_null}, output);
+  if (error != 0) console.say("Cannot execute " + name + ": " + std::strerror(error));
+}
+
+}  // namespace
+
+ParsedCommand parse_command_line(std::string_view line) {
+  ParsedCommand command;
+  line = trim(line);
+  // A trailing ">nul" (any case, blanks allowed after ">") sends the output to the null device.
+  const std::string lowered = lower(line);
+  if (lowered.size() >= 3 && lowered.compare(lowered.size() - 3, 3, "nul") == 0) {
+    std::size_t before = lowered.size() - 3;
+    while (before > 0 && is_blank(lowered[before - 1])) --before;
+    if (before > 0 && lowered[before - 1] == '>') {
+      command.output_to_null = true;
+      line = trim(line.substr(0, before - 1));
+    }
+  }
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && is_blank(line[i])) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && !is_blank(line[i])) ++i;
+    if (i > start) command.words.emplace_back(line.substr(start, i - start));
+  }
+  if (!command.words.empty()) command.rest = trim(line.substr(command.words[0].size()));
+  return command;
+}
+
+void run_command_line(std::string_view cp437_line, const CommandOutput& output) {
+  const std::string line = utf8_from_cp437(cp437_line);
+  const char* comspec = std::getenv("COMSPEC");
+  if (comspec != nullptr && comspec[0] != '\0') {
+    const int error = run_relayed({comspec, {comspec, "/C", line}, false}, output);
+    if (error == ENOMEM || error == EAGAIN) throw PlatformFailure(failure_message::kOutOfMemory);
+    if (error != 0) throw PlatformFailure(failure_message::kIllegalFunctionCall);
+    return;
+  }
+  const ParsedCommand command = parse_command_line(line);
+  if (command.words.empty()) return;
+  const Console console(output, command.output_to_null);
+  const std::string verb = lower(command.words[0]);
+  if (verb == "del" || verb == "erase") {
+    delete_file(command, console);
+  } else if (verb == "copy") {
+    copy_file(command, console);
+  } else if (verb == "start") {
+    start_target(command, output, console);
+  } else {
+    start_program(command, output, console);
+  }
+}
+
+}  // namespace front_end

@@ -1,0 +1,150 @@
+#include "front_end/cp437.h"
+
+#include <array>
+#include <unordered_map>
+
+namespace front_end {
+
+namespace {
+
+// Glyphs of bytes 0-31 and 128-255; 32-126 are ASCII and 127 is the house.
+constexpr const char* kLowGlyphs[32] = {" ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙",
+                                        "♂", "♀", "♪", "♫", "☼", "►", "◄", "↕", "‼", "¶", "§",
+                                        "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼"};
+constexpr const char* kHighGlyphRows[8] = {
+    "ÇüéâäàåçêëèïîìÄÅ", "ÉæÆôöòûùÿÖÜ¢£¥₧ƒ", "áíóúñÑªº¿⌐¬½¼¡«»", "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐",
+    "└┴┬├─┼╞╟╚╔╩╦╠═╬╧", "╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀", "αßΓπΣσµτΦΘΩδ∞φε∩", "≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0"};
+
+// Length of the UTF-8 character that starts with `lead`, or 0 for a byte that cannot start one.
+int utf8_length(std::uint8_t lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// Whether `byte` may stand at place `index` (1-based after the lead) of a character that starts
+// with `lead`; rejects overlong forms, surrogates and code points above U+10FFFF.
+bool valid_continuation(std::uint8_t lead, int index, std::uint8_t byte) {
+  if ((byte & 0xC0) != 0x80) return false;
+  if (index != 1) return true;
+  if (lead == 0xE0) return byte >= 0xA0;
+  if (lead == 0xED) return byte <= 0x9F;
+  if (lead == 0xF0) return byte >= 0x90;
+  if (lead == 0xF4) return byte <= 0x8F;
+  return true;
+}
+
+char32_t code_point_of(std::string_view character) {
+  const auto lead = static_cast<std::uint8_t>(character[0]);
+  const int length = static_cast<int>(character.size());
+  char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+  for (int i = 1; i < length; ++i) value = (value << 6) | (character[i] & 0x3F);
+  return value;
+}
+
+struct Tables {
+  std::array<std::string, 256> glyphs;
+  std::unordered_map<char32_t, std::uint8_t> bytes_of_code_points;
+
+  Tables() {
+    for (int byte = 0; byte < 32; ++byte) glyphs[byte] = kLowGlyphs[byte];
+    for (int byte = 32; byte < 127; ++byte) glyphs[byte] = std::string(1, static_cast<char>(byte));
+    glyphs[127] = "⌂";
+    int byte = 128;
+    for (std::string_view row : kHighGlyphRows) {
+      for (std::size_t i = 0; i < row.size(); byte++) {
+        const int length = utf8_length(static_cast<std::uint8_t>(row[i]));
+        glyphs[byte] = std::string(row.substr(i, length));
+        i += length;
+      }
+    }
+    for (int b = 1; b < 256; ++b) {
+      if (b >= 32 && b < 127) continue;
+      bytes_of_code_points.emplace(code_point_of(glyphs[b]), static_cast<std::uint8_t>(b));
+    }
+    // Beta is often written for the German sharp s that shares its glyph.
+    bytes_of_code_points.emplace(U'β', 0xE1);
+  }
+};
+
+const Tables& tables() {
+  static const Tables instance;
+  return instance;
+}
+
+}  // namespace
+
+Utf8Char first_utf8_char(std::string_view bytes, bool at_end) {
+  using Kind = Utf8Char::Kind;
+  const auto lead = static_cast<std::uint8_t>(bytes[0]);
+  const int length = utf8_length(lead);
+  if (length == 1) return {Kind::kAscii, 1, lead};
+  if (length == 0) return {Kind::kInvalid, 1, lead};
+  // Check the continuation bytes that are there; a character cut by the end of the bytes waits.
+  std::size_t good = 1;
+  while (good < static_cast<std::size_t>(length) && good < bytes.size() &&
+         valid_continuation(lead, static_cast<int>(good), static_cast<std::uint8_t>(bytes[good]))) {
+    ++good;
+  }
+  if (good == static_cast<std::size_t>(length)) {
+    const auto byte = cp437_from_code_point(code_point_of(bytes.substr(0, length)));
+    if (!byte) return {Kind::kUnmapped, good, '?'};
+    return {Kind::kMapped, good, *byte};
+  }
+  if (good == bytes.size() && !at_end) return {Kind::kIncomplete, 0, 0};
+  return {Kind::kInvalid, 1, lead};  // not UTF-8: the byte is taken as CP437
+}
+
+std::string_view cp437_glyph(std::uint8_t byte) {
+  return tables().glyphs[byte];
+}
+
+std::string utf8_from_cp437(std::string_view cp437) {
+  std::string utf8;
+  utf8.reserve(cp437.size());
+  for (char c : cp437) utf8 += cp437_glyph(static_cast<std::uint8_t>(c));
+  return utf8;
+}
+
+std::optional<std::uint8_t> cp437_from_code_point(char32_t code_point) {
+  if (code_point < 0x80) return static_cast<std::uint8_t>(code_point);
+  const auto& map = tables().bytes_of_code_points;
+  const auto found = map.find(code_point);
+  if (found == map.end()) return std::nullopt;
+  return found->second;
+}
+
+std::string cp437_from_utf8(std::string_view utf8) {
+  Utf8ToCp437Decoder decoder;
+  std::string cp437;
+  for (const auto& c : decoder.feed(utf8)) cp437 += static_cast<char>(c.byte);
+  for (const auto& c : decoder.finish()) cp437 += static_cast<char>(c.byte);
+  return cp437;
+}
+
+std::vector<Utf8ToCp437Decoder::Char> Utf8ToCp437Decoder::feed(std::string_view bytes) {
+  pending_ += bytes;
+  return decode(false);
+}
+
+std::vector<Utf8ToCp437Decoder::Char> Utf8ToCp437Decoder::finish() {
+  return decode(true);
+}
+
+std::vector<Utf8ToCp437Decoder::Char> Utf8ToCp437Decoder::decode(bool at_end) {
+  std::vector<Char> out;
+  out.reserve(pending_.size());
+  std::size_t i = 0;
+  while (i < pending_.size()) {
+    const Utf8Char c = first_utf8_char(std::string_view(pending_).substr(i), at_end);
+    if (c.kind == Utf8Char::Kind::kIncomplete) break;
+    out.push_back({c.byte, c.kind == Utf8Char::Kind::kAscii});
+    i += c.length;
+  }
+  pending_.erase(0, i);
+  return out;
+}
+
+}  // namespace front_end

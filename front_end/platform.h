@@ -1,0 +1,102 @@
+// The front end's fourteen platform operations and its failure report, over
+// a screen model, a key source and a terminal output. Positions are 1-based.
+// A failing operation throws PlatformFailure; end_program throws ProgramEnd.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "front_end/byte_files.h"
+#include "front_end/failure.h"
+#include "front_end/screen_model.h"
+#include "front_end/terminal_io.h"
+#include "front_end/terminal_renderer.h"
+
+namespace front_end {
+
+/// Longest command line that run_command accepts.
+inline constexpr std::size_t kLongestCommandLine = 124;
+
+/// The operations through which the front end meets the world.
+class Platform {
+ public:
+  /// Works on `screen`, reads keys from `keys` and draws onto `output`. `interactive` says that
+  /// standard input and output are a terminal, so that the failure report waits for a key.
+  Platform(ScreenModel& screen, KeySource& keys, OutputSink& output, bool interactive);
+  ~Platform();
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  /// Blanks rows 1 to 24 in the current colours; the cursor goes to row 1, column 1.
+  void clear_screen();
+
+  /// Sets the colours of later output (foreground 0-31, background 0-15).
+  void set_colors(int foreground, int background);
+
+  /// Moves the cursor to row 1-25, column 1-80.
+  void move_cursor(int row, int column);
+
+  /// Prints a CP437 text at the cursor, then goes to column 1 of the next row.
+  void print_line(std::string_view text);
+
+  /// The key waiting, without waiting: "" for none, one character, or "\0" and a scan code.
+  std::string read_key();
+
+  /// Waits, asleep, for the next key that read_key would give, and returns it.
+  std::string wait_key();
+
+  /// Sounds the bell.
+  void sound_bell();
+
+  /// Opens a file of the current folder under a number, creating it empty when missing.
+  void open_byte_file(std::string_view name, int number);
+
+  /// The file's length in bytes.
+  std::int64_t file_length(int number);
+
+  /// Fills `text` with the file's bytes from the 1-based position; 0 beyond the end.
+  void read_bytes_at(int number, std::int64_t position, std::string& text);
+
+  /// Writes the text's bytes at the 1-based position, extending the file as needed.
+  void write_bytes_at(int number, std::int64_t position, std::string_view text);
+
+  /// Closes the file; a number that is not open is ignored.
+  void close_file(int number);
+
+  /// Runs a command line and returns when it has ended; its output lands on the screen.
+  void run_command(std::string_view command_line);
+
+  /// The next text of the constant list (the six menu labels).
+  std::string read_constant();
+
+  /// Closes all files, leaves the screen as it is, and ends the run (throws ProgramEnd).
+  [[noreturn]] void end_program();
+
+  /// The failure report: the message line, the files closed, and with a terminal the wait for a
+  /// key. Never throws; the caller then ends the run with status 0.
+  void report_failure(const PlatformFailure& failure) noexcept;
+
+  /// Sends what changed on the screen model to the terminal.
+  void present();
+
+ private:
+  std::string next_key(bool wait);
+  bool decode_pending(bool input_idle, std::string& key);
+  void show_output(std::string_view utf8);
+  void discard_keys_for(std::chrono::milliseconds pause);
+
+  ScreenModel& screen_;
+  KeySource& keys_;
+  TerminalRenderer renderer_;
+  bool interactive_;
+  ByteFiles files_;
+  std::vector<std::string> constants_;
+  std::size_t next_constant_ = 0;
+  std::string pending_input_;  // key bytes read but not yet decoded
+  std::chrono::steady_clock::time_point last_input_{};
+};
+
+}  // namespace front_end

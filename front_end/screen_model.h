@@ -1,0 +1,89 @@
+// The front end's text screen as data: 80 x 25 cells of a CP437 byte and an
+// attribute, a cursor and the current colours. It does no I/O; a renderer
+// mirrors it onto a terminal.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace front_end {
+
+/// The 80 x 25 text screen; rows and columns count from 1 at the top left.
+class ScreenModel {
+ public:
+  static constexpr int kColumns = 80;     ///< Columns of the screen.
+  static constexpr int kRows = 25;        ///< Rows of the screen.
+  static constexpr int kWindowRows = 24;  ///< Rows 1 to 24 clear and scroll; row 25 stays.
+
+  /// One character cell.
+  struct Cell {
+    std::uint8_t byte = ' ';        ///< The CP437 character.
+    std::uint8_t attribute = 0x07;  ///< blink x 128 + (background mod 8) x 16 + foreground mod 16.
+    bool operator==(const Cell&) const = default;
+  };
+
+  /// Blanks rows 1 to 24 in the current colours and puts the cursor at row 1, column 1.
+  void clear_screen();
+
+  /// Sets the colours of later output; foreground 0-31 (16-31 blink), background 0-15.
+  /// Out of range: PlatformFailure "Illegal function call".
+  void set_colors(int foreground, int background);
+
+  /// Puts the cursor at row 1-25, column 1-80; else PlatformFailure "Illegal function call".
+  void move_cursor(int row, int column);
+
+  /// Writes the text at the cursor with its control codes, then goes to column 1 of the next row.
+  void print_line(std::string_view cp437);
+
+  /// Writes text as the console does, control codes acting as controls, without a line break.
+  void write(std::string_view cp437);
+
+  /// Writes one character as console output: 7, 9-13 and 28-31 are controls, others glyphs.
+  void write_char(std::uint8_t byte);
+
+  /// Writes one character's glyph, whatever its code, and moves the cursor on.
+  void put_glyph(std::uint8_t byte);
+
+  /// Goes to column 1 of the next row, scrolling rows 1 to 24 when going down from row 24.
+  void new_line();
+
+  /// Asks for the bell; the renderer sounds it.
+  void ring_bell() { ++pending_bells_; }
+
+  /// Returns how many bells were asked for since the last call, and forgets them.
+  int take_bells();
+
+  /// The cell at a 1-based position.
+  const Cell& cell(int row, int column) const { return cells_[index(row, column)]; }
+
+  /// The cursor's row, 1-25.
+  int cursor_row() const { return row_; }
+
+  /// The cursor's column, 1-80 (80 also while a wrap is pending after the last column).
+  int cursor_column() const { return column_; }
+
+  /// The attribute byte that the current colours give.
+  std::uint8_t current_attribute() const { return attribute_; }
+
+  /// One row as UTF-8 glyphs, all 80 columns.
+  std::string row_text(int row) const;
+
+  /// All 25 rows as UTF-8, trailing blanks cut, one line each, joined with line feeds.
+  std::string dump() const;
+
+ private:
+  static int index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
+  void scroll_window();
+  void blank_row(int row);
+
+  std::array<Cell, kColumns * kRows> cells_{};
+  int row_ = 1;
+  int column_ = 1;
+  bool wrap_pending_ = false;  // the last column was written; the next glyph starts a new row
+  std::uint8_t attribute_ = 0x07;
+  int pending_bells_ = 0;
+};
+
+}  // namespace front_end

@@ -1,0 +1,63 @@
+// The real terminal on standard input and output. While a session lives the
+// terminal is in raw mode (no echo, no line editing, Ctrl-C an ordinary key,
+// Enter code 13); its mode, colours and cursor come back when the session
+// ends, and on SIGTERM, SIGHUP, SIGQUIT, SIGINT and std::terminate too.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "front_end/terminal_io.h"
+#include "front_end/unique_fd.h"
+
+namespace front_end {
+
+/// Why standard input and output cannot host the 80 x 25 screen (one line, UTF-8), or "" if
+/// they can.
+std::string terminal_problem();
+
+/// Keys read from a descriptor, the wait asleep in poll; a second descriptor can wake it.
+class FdKeySource : public KeySource {
+ public:
+  /// Reads `input_fd`; a byte on `wake_fd` (-1: none) ends a wait as a resize.
+  explicit FdKeySource(int input_fd, int wake_fd = -1) : input_fd_(input_fd), wake_fd_(wake_fd) {}
+
+  /// Waits up to timeout_ms (-1: without limit) and returns the bytes waiting. Throws ProgramEnd
+  /// when the input has ended (the terminal hung up).
+  std::string read_available(int timeout_ms) override;
+
+  /// True once after a byte arrived on the wake descriptor.
+  bool take_resize() override;
+
+ private:
+  int input_fd_;
+  int wake_fd_;
+  bool woken_ = false;
+};
+
+/// Raw mode on the terminal of standard input and output for the session's life.
+class TerminalSession : public KeySource, public OutputSink {
+ public:
+  /// Puts the terminal in raw mode; call only when terminal_problem() is "".
+  TerminalSession();
+  /// Restores the terminal's mode, colours and cursor; the screen stays as it is.
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  /// Waits for key bytes on standard input.
+  std::string read_available(int timeout_ms) override { return keys_.read_available(timeout_ms); }
+
+  /// True once after the terminal was resized.
+  bool take_resize() override { return keys_.take_resize(); }
+
+  /// Writes all the bytes to standard output.
+  void write(std::string_view bytes) override;
+
+ private:
+  UniqueFd wake_read_;
+  UniqueFd wake_write_;
+  FdKeySource keys_;
+};
+
+}  // namespace front_end

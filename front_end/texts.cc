@@ -1,0 +1,89 @@
+#include "front_end/texts.h"
+
+#include "front_end/cp437.h"
+#include "front_end/platform.h"
+
+namespace front_end {
+
+namespace {
+
+// Texts are written here in UTF-8 and stored in code page 437.
+std::string cp437(std::string_view utf8) {
+  return cp437_from_utf8(utf8);
+}
+
+}  // namespace
+
+Texts build_texts() {
+  Texts t;
+  t.group_name = cp437("Veltrane");
+  t.game_title = cp437("Korvath");
+  t.credit_line = cp437("VTPatch version 1.0 - Programme d'installation réalisé par Orvendal");
+  t.notice_line = cp437("Copyright (c) 2000 Veltrane - Tous droits réservés");
+  t.source_image_name = cp437("krv.smc");
+  t.target_image_name = cp437("zozez.smc");
+  t.patch_file_name = cp437("zozez.ips");
+  t.distribution_file_name = cp437("zozez.exe");
+  t.rom_language = cp437("japonaise");
+  t.release_date = cp437("31 Mars 2000");
+  t.version_text = cp437("Version traduite à 100 % Beta 1");
+  t.contact_address = cp437("orvendal@veltrane.example.org");
+  t.contact_name = cp437("Orvendal");
+  t.site_address = cp437("http://veltrane.example.org");
+
+  t.translation_kind = cp437("Traduction ") + cp437("Anglais - Français");
+  t.title_line = t.group_name + cp437(" - Traduction de ") + t.game_title;
+  t.help_line = cp437("Utiliser ") + cp437("↑") + cp437("↓") +
+                cp437(" pour naviguer. ENTREE pour séléctionner");
+  t.mail_command = cp437("start ") + cp437("mailto:") + t.contact_address;
+  t.browser_command = cp437("start ") + t.site_address;
+  t.copy_command =
+      cp437("copy ") + t.source_image_name + cp437(" ") + t.target_image_name + cp437(" >nul");
+  t.tool_command = cp437("vtips.exe a ") + t.patch_file_name + cp437(" ") + t.target_image_name;
+  t.delete_target_command = cp437("del ") + t.target_image_name + cp437(" >nul");
+  t.delete_patch_command = cp437("del ") + t.patch_file_name + cp437(" >nul");
+  t.image_error_text =
+      cp437("La rom (") + t.source_image_name +
+      cp437(") est introuvable ou ne correspond pas au patch à appliquer. Vérifiez que ") +
+      t.source_image_name +
+      cp437(
+          " est dans le même dossier que l'utilitaire de distribution ou qu'il s'agit de la "
+          "bonne version de la rom.");
+  t.legal_text = cp437(
+                     "Légalement, vous devez posseder la cartouche originale pour pouvoir "
+                     "utiliser et patcher la rom. ") +
+                 t.group_name +
+                 cp437(
+                     " n'est en aucunement responsable. Modifier nos traductions et ce "
+                     "programme sans notre accord écrit est prohibé.");
+  t.info_text = t.game_title + cp437(" - ") + t.translation_kind + cp437(". Distribué le ") +
+                t.release_date + cp437(". Traduction, hacking, correction et distribution par ") +
+                t.group_name + cp437(" (") + t.site_address + cp437("). ") + t.version_text +
+                cp437(". Patch à utiliser avec la rom ") + t.rom_language +
+                cp437(" (téléchargeable sur le site ") + t.group_name + cp437(").");
+  t.browser_text = cp437("Ouverture du navigateur. Si le site de ") + t.group_name +
+                   cp437(
+                       " ne s'ouvre pas, vérifiez que vous êtes bien en environnement Windows "
+                       "et que vous disposez d'une connexion à Internet.'");
+  t.mail_text = cp437(
+                    "Si vous avez des problèmes ou des questions quant aux traductions et "
+                    "programme de patch, n'hésitez pas à mailer ") +
+                t.contact_name + cp437(" qui se fera un plaisir de vous renseigner. ");
+  t.farewell_text = cp437("Merci d'utiliser les traductions ") + t.group_name +
+                    cp437(" ! N'oubliez pas de visiter notre site (") + t.site_address +
+                    cp437(") pour des mises à jour et nouvelles traductions.");
+
+  t.tool_file_name = cp437("vtips.exe");
+  t.delete_tool_command = cp437("del vtips.exe >nul");
+  t.busy_text = cp437("Opération en cours...");
+  return t;
+}
+
+void read_menu_labels(Texts& texts, Platform& platform) {
+  for (std::string& label : texts.menu_labels) {
+    label = platform.read_constant();
+    if (label.size() < static_cast<std::size_t>(label_width)) label.resize(label_width, ' ');
+  }
+}
+
+}  // namespace front_end

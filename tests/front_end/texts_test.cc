@@ -1,0 +1,123 @@
+#include "front_end/texts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "front_end/cp437.h"
+#include "front_end/platform.h"
+#include "front_end/scripted_io.h"
+
+namespace front_end {
+namespace {
+
+class TextsTest : public ::testing::Test {
+ protected:
+  Texts texts = build_texts();
+};
+
+// The composed texts, read back as UTF-8, are exactly the joined pieces.
+TEST_F(TextsTest, ComposedTexts) {
+  const struct {
+    const char* name;
+    const std::string& text;
+    std::string expected;
+  } cases[] = {
+      {"translation_kind", texts.translation_kind, "Traduction Anglais - Français"},
+      {"title_line", texts.title_line, "Veltrane - Traduction de Korvath"},
+      {"help_line", texts.help_line, "Utiliser ↑↓ pour naviguer. ENTREE pour séléctionner"},
+      {"copy_command", texts.copy_command, "copy krv.smc zozez.smc >nul"},
+      {"tool_command", texts.tool_command, "vtips.exe a zozez.ips zozez.smc"},
+      {"delete_target_command", texts.delete_target_command, "del zozez.smc >nul"},
+      {"delete_patch_command", texts.delete_patch_command, "del zozez.ips >nul"},
+      {"delete_tool_command", texts.delete_tool_command, "del vtips.exe >nul"},
+      {"tool_file_name", texts.tool_file_name, "vtips.exe"},
+      {"busy_text", texts.busy_text, "Opération en cours..."},
+      {"mail_command", texts.mail_command, "start mailto:orvendal@veltrane.example.org"},
+      {"browser_command", texts.browser_command, "start http://veltrane.example.org"},
+      {"image_error_text", texts.image_error_text,
+       "La rom (krv.smc) est introuvable ou ne correspond pas au patch à appliquer. Vérifiez que "
+       "krv.smc est dans le même dossier que l'utilitaire de distribution ou qu'il s'agit de la "
+       "bonne version de la rom."},
+      {"legal_text", texts.legal_text,
+       "Légalement, vous devez posseder la cartouche originale pour pouvoir utiliser et patcher "
+       "la rom. Veltrane n'est en aucunement responsable. Modifier nos traductions et ce "
+       "programme sans notre accord écrit est prohibé."},
+      {"info_text", texts.info_text,
+       "Korvath - Traduction Anglais - Français. Distribué le 31 Mars 2000. Traduction, hacking, "
+       "correction et distribution par Veltrane (http://veltrane.example.org). Version traduite "
+       "à 100 % Beta 1. Patch à utiliser avec la rom japonaise (téléchargeable sur le site "
+       "Veltrane)."},
+      {"browser_text", texts.browser_text,
+       "Ouverture du navigateur. Si le site de Veltrane ne s'ouvre pas, vérifiez que vous êtes "
+       "bien en environnement Windows et que vous disposez d'une connexion à Internet.'"},
+      {"mail_text", texts.mail_text,
+       "Si vous avez des problèmes ou des questions quant aux traductions et programme de patch, "
+       "n'hésitez pas à mailer Orvendal qui se fera un plaisir de vous renseigner. "},
+      {"farewell_text", texts.farewell_text,
+       "Merci d'utiliser les traductions Veltrane ! N'oubliez pas de visiter notre site "
+       "(http://veltrane.example.org) pour des mises à jour et nouvelles traductions."},
+      {"credit_line", texts.credit_line,
+       "VTPatch version 1.0 - Programme d'installation réalisé par Orvendal"},
+      {"notice_line", texts.notice_line, "Copyright (c) 2000 Veltrane - Tous droits réservés"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(utf8_from_cp437(c.text), c.expected);
+  }
+}
+
+// The accented letters are stored as their code page 437 bytes, the arrows as 24 and 25.
+TEST_F(TextsTest, StoredAsCp437Bytes) {
+  EXPECT_EQ(texts.busy_text, "Op\x82ration en cours...");
+  EXPECT_EQ(texts.help_line.substr(0, 11), "Utiliser \x18\x19");
+  EXPECT_EQ(texts.translation_kind.substr(texts.translation_kind.size() - 8),
+            "Fran\x87"
+            "ais");
+  EXPECT_NE(texts.version_text.find("traduite \x85 100"), std::string::npos);
+  EXPECT_NE(texts.mail_text.find("probl\x8Ames"), std::string::npos);
+  EXPECT_NE(texts.browser_text.find("\x88tes"), std::string::npos);
+}
+
+// Command lines are plain ASCII and fit the interpreter's 124 characters; header lines fit a row.
+TEST_F(TextsTest, CommandLinesAndHeaderLinesFit) {
+  for (const std::string* command :
+       {&texts.mail_command, &texts.browser_command, &texts.copy_command, &texts.tool_command,
+        &texts.delete_target_command, &texts.delete_patch_command, &texts.delete_tool_command}) {
+    SCOPED_TRACE(*command);
+    EXPECT_LE(command->size(), kLongestCommandLine);
+    for (char c : *command) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
+  }
+  for (const std::string* line :
+       {&texts.title_line, &texts.help_line, &texts.credit_line, &texts.notice_line}) {
+    EXPECT_LT(line->size(), 80u);
+  }
+  // The tool's name is written three times; the three agree.
+  EXPECT_EQ(texts.tool_command.substr(0, texts.tool_file_name.size()), texts.tool_file_name);
+  EXPECT_EQ(texts.delete_tool_command, "del " + texts.tool_file_name + " >nul");
+}
+
+// The six labels come from the constant list, padded to 16 bytes; a seventh read is "Out of DATA".
+TEST_F(TextsTest, MenuLabelsArePadded) {
+  ScreenModel screen;
+  ScriptedKeys keys;
+  StringSink output;
+  Platform platform(screen, keys, output, false);
+  read_menu_labels(texts, platform);
+  const char* expected[] = {"Patcher         ", "L\x82galit\x82        ", "Informations    ",
+                            "Visiter         ", "Mailer          ",          "Quitter         "};
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_EQ(texts.menu_labels[i], expected[i]);
+    EXPECT_EQ(texts.menu_labels[i].size(), static_cast<std::size_t>(label_width));
+  }
+  try {
+    platform.read_constant();
+    ADD_FAILURE() << "a seventh constant";
+  } catch (const PlatformFailure& failure) {
+    EXPECT_STREQ(failure.what(), "Out of DATA");
+  }
+}
+
+}  // namespace
+}  // namespace front_end
