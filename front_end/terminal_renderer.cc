@@ -8,6 +8,8 @@ namespace {
 
 // DOS colour numbers 0-7 in ANSI order: DOS 1 is blue, ANSI 4; DOS 4 is red, ANSI 1.
 constexpr int kAnsiOfDos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+// Unchanged cells up to this many are sent again rather than jumped over.
+constexpr int kShortestJump = 6;
 
 void append_move(std::string& frame, int row, int column) {
   frame += "\x1b[";
@@ -15,6 +17,14 @@ void append_move(std::string& frame, int row, int column) {
   frame += ';';
   frame += std::to_string(column);
   frame += 'H';
+}
+
+void append_cell(std::string& frame, const ScreenModel::Cell& cell, int& attribute_shown) {
+  if (cell.attribute != attribute_shown) {
+    frame += "\x1b[" + sgr_of_attribute(cell.attribute) + "m";
+    attribute_shown = cell.attribute;
+  }
+  frame += cp437_glyph(cell.byte);
 }
 
 }  // namespace
@@ -48,12 +58,16 @@ std::string TerminalRenderer::next_frame(ScreenModel& model) {
       auto& shown = shown_[(row - 1) * ScreenModel::kColumns + (column - 1)];
       if (valid_ && cell == shown) continue;
       if (frame.empty()) frame += "\x1b[?25l";  // hide the cursor while drawing
-      if (row != row_at || column != column_at) append_move(frame, row, column);
-      if (cell.attribute != attribute_shown) {
-        frame += "\x1b[" + sgr_of_attribute(cell.attribute) + "m";
-        attribute_shown = cell.attribute;
+      if (row == row_at && column_at > 0 && column > column_at &&
+          column - column_at <= kShortestJump) {
+        // Sending a few unchanged cells again is shorter than a cursor move over them.
+        for (int skipped = column_at; skipped < column; ++skipped) {
+          append_cell(frame, model.cell(row, skipped), attribute_shown);
+        }
+      } else if (row != row_at || column != column_at) {
+        append_move(frame, row, column);
       }
-      frame += cp437_glyph(cell.byte);
+      append_cell(frame, cell, attribute_shown);
       shown = cell;
       row_at = row;
       // After the last column the terminal's cursor waits to wrap: its position is not known.

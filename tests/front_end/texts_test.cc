@@ -105,7 +105,7 @@ TEST_F(TextsTest, MenuLabelsArePadded) {
   Platform platform(screen, keys, output, false);
   read_menu_labels(texts, platform);
   const char* expected[] = {"Patcher         ", "L\x82galit\x82        ", "Informations    ",
-                            "Visiter         ", "Mailer          ",          "Quitter         "};
+                            "Visiter         ", "Mailer          ",       "Quitter         "};
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(i + 1);
     EXPECT_EQ(texts.menu_labels[i], expected[i]);

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+#include "front_end/platform.h"
+#include "front_end/scripted_io.h"
+#include "tests/support/test_support.h"
+
+namespace front_end {
+namespace {
+
+using test_support::file_exists;
+using test_support::read_file;
+using test_support::write_file;
+
+// Runs each test in a fresh folder, which is the current folder, as the front end expects.
+class ByteFilesTest : public ::testing::Test {
+ protected:
+  ByteFilesTest() {
+    old_folder_ = ::getcwd(nullptr, 0);
+    EXPECT_EQ(::chdir(folder_.path().c_str()), 0);
+  }
+  ~ByteFilesTest() override {
+    EXPECT_EQ(::chdir(old_folder_), 0);
+    std::free(old_folder_);
+  }
+
+  std::string message_of(const std::function<void()>& operation) {
+    try {
+      operation();
+    } catch (const PlatformFailure& failure) {
+      return failure.what();
+    }
+    return "no failure";
+  }
+
+  test_support::TempDir folder_;
+  char* old_folder_;
+  ScreenModel screen;
+  ScriptedKeys keys;
+  StringSink output;
+  Platform platform{screen, keys, output, false};
+};
+
+// A missing file is created empty: length 0, and reading past the end gives code 0.
+TEST_F(ByteFilesTest, MissingFileIsCreatedEmpty) {
+  platform.open_byte_file("krv.smc", 1);
+  EXPECT_TRUE(file_exists("krv.smc"));
+  EXPECT_EQ(platform.file_length(1), 0);
+  std::string buffer = " ";
+  platform.read_bytes_at(1, 1, buffer);
+  EXPECT_EQ(buffer, std::string(1, '\0'));
+  platform.close_file(1);
+  EXPECT_EQ(read_file("krv.smc"), "");
+}
+
+// Reads are 1-based; a read that runs off the end is filled with 0 and keeps its length.
+TEST_F(ByteFilesTest, ReadsAreOneBasedAndZeroPastTheEnd) {
+  write_file("data", "ABCDEF");
+  platform.open_byte_file("data", 1);
+  EXPECT_EQ(platform.file_length(1), 6);
+  std::string buffer(4, ' ');
+  platform.read_bytes_at(1, 1, buffer);
+  EXPECT_EQ(buffer, "ABCD");
+  platform.read_bytes_at(1, 5, buffer);
+  EXPECT_EQ(buffer, std::string("EF\0\0", 4));
+  platform.read_bytes_at(1, 1000000, buffer);
+  EXPECT_EQ(buffer, std::string(4, '\0'));
+  EXPECT_EQ(platform.file_length(1), 6) << "reading does not extend";
+}
+
+// Writes extend the file, are seen by reads at once, and are on disk after close.
+TEST_F(ByteFilesTest, WritesExtendAndReadBack) {
+  platform.open_byte_file("out", 2);
+  platform.write_bytes_at(2, 1, "abc");
+  platform.write_bytes_at(2, 6, "f");
+  EXPECT_EQ(platform.file_length(2), 6);
+  std::string buffer(6, ' ');
+  platform.read_bytes_at(2, 1, buffer);
+  EXPECT_EQ(buffer, std::string("abc\0\0f", 6));
+  platform.write_bytes_at(2, 2, "B");
+  platform.close_file(2);
+  EXPECT_EQ(read_file("out"), std::string("aBc\0\0f", 6));
+}
+
+// Scattered writes into a file never read keep the bytes between them.
+TEST_F(ByteFilesTest, ScatteredWritesKeepTheBytesBetween) {
+  write_file("image", std::string(200000, 'x'));
+  platform.open_byte_file("image", 1);
+  platform.write_bytes_at(1, 1, "a");
+  platform.write_bytes_at(1, 100, "b");
+  platform.write_bytes_at(1, 150000, "c");
+  platform.write_bytes_at(1, 50, "d");
+  platform.close_file(1);
+  std::string expected(200000, 'x');
+  expected[0] = 'a';
+  expected[99] = 'b';
+  expected[149999] = 'c';
+  expected[49] = 'd';
+  EXPECT_EQ(read_file("image"), expected);
+}
+
+// The patch action's copy, one byte at a time across many blocks, gives the exact bytes.
+TEST_F(ByteFilesTest, ByteByByteCopy) {
+  std::string source;
+  for (int i = 0; i < 300000; ++i) source += static_cast<char>((i * 7 + i / 251) & 0xFF);
+  write_file("zozez.exe", source);
+  const std::int64_t offset = 1234;
+  const std::int64_t length = 273000;
+  platform.open_byte_file("zozez.exe", 1);
+  platform.open_byte_file("vtips.exe", 2);
+  std::string buffer = " ";
+  for (std::int64_t k = 1; k <= length; ++k) {
+    buffer = " ";
+    platform.read_bytes_at(1, offset + k, buffer);
+    platform.write_bytes_at(2, k, buffer);
+  }
+  platform.close_file(2);
+  platform.close_file(1);
+  EXPECT_EQ(read_file("vtips.exe"), source.substr(offset, length));
+  EXPECT_EQ(read_file("zozez.exe"), source);
+}
+
+// Closing a number that is not open does nothing; a closed number can be opened again.
+TEST_F(ByteFilesTest, CloseOfAnUnopenedNumberIsIgnored) {
+  EXPECT_NO_THROW(platform.close_file(1));
+  EXPECT_NO_THROW(platform.close_file(2));
+  platform.open_byte_file("a", 1);
+  platform.close_file(1);
+  EXPECT_NO_THROW(platform.close_file(1));
+  EXPECT_NO_THROW(platform.open_byte_file("b", 1));
+}
+
+// Each refusal gives the message of the failure report.
+TEST_F(ByteFilesTest, FailureMessages) {
+  std::string buffer = " ";
+  ASSERT_EQ(::mkdir("dossier", 0755), 0);
+  const struct {
+    const char* name;
+    std::function<void()> operation;
+    const char* message;
+  } cases[] = {
+      {"read of an unopened number", [&] { platform.read_bytes_at(1, 1, buffer); },
+       "Bad file name or number"},
+      {"write to an unopened number", [&] { platform.write_bytes_at(2, 1, "x"); },
+       "Bad file name or number"},
+      {"length of an unopened number", [&] { platform.file_length(1); }, "Bad file name or number"},
+      {"number out of range", [&] { platform.open_byte_file("a", 0); }, "Bad file name or number"},
+      {"a folder that does not exist", [&] { platform.open_byte_file("nulle/part", 1); },
+       "Path not found"},
+      {"a folder as a file", [&] { platform.open_byte_file("dossier", 1); },
+       "Path/File access error"},
+      {"position 0",
+       [&] {
+         platform.open_byte_file("p", 1);
+         platform.read_bytes_at(1, 0, buffer);
+       },
+       "Bad record number"},
+      {"number already open",
+       [&] {
+         platform.open_byte_file("q", 2);
+         platform.open_byte_file("r", 2);
+       },
+       "File already open"},
+      {"a full disk",
+       [&] {
+         platform.open_byte_file("/dev/full", 2);
+         platform.write_bytes_at(2, 1, "x");
+         platform.close_file(2);
+       },
+       "Disk full"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(message_of(c.operation), c.message);
+    platform.close_file(1);
+    platform.close_file(2);
+  }
+}
+
+// A file that refuses read-write access is opened read-only: it reads, and a write fails.
+TEST_F(ByteFilesTest, FallsBackToReadOnly) {
+  // A running program cannot be opened for writing (ETXTBSY), whoever the user is.
+  platform.open_byte_file("/proc/self/exe", 1);
+  EXPECT_GT(platform.file_length(1), 0);
+  std::string buffer(4, ' ');
+  platform.read_bytes_at(1, 1, buffer);
+  EXPECT_EQ(buffer,
+            "\x7f"
+            "ELF");
+  platform.write_bytes_at(1, 1, "x");
+  EXPECT_EQ(message_of([&] { platform.close_file(1); }), "Path/File access error");
+  EXPECT_NO_THROW(platform.close_file(1)) << "the failed close still closed it";
+}
+
+}  // namespace
+}  // namespace front_end
