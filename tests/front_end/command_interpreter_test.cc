@@ -1,0 +1,275 @@
+#include "front_end/command_interpreter.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "front_end/platform.h"
+#include "front_end/scripted_io.h"
+#include "tests/support/test_support.h"
+
+namespace front_end {
+namespace {
+
+using test_support::file_exists;
+using test_support::read_file;
+using test_support::write_file;
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+void write_script(const std::string& path, const std::string& body, mode_t mode) {
+  write_file(path, "#!/bin/sh\n" + body);
+  ::chmod(path.c_str(), mode);
+}
+
+// The command line taken apart: words, the rest after the command, and ">nul".
+TEST(ParseCommandLine, Table) {
+  const struct {
+    const char* line;
+    std::vector<std::string> words;
+    const char* rest;
+    bool to_null;
+  } cases[] = {
+      {"del zozez.smc >nul", {"del", "zozez.smc"}, "zozez.smc", true},
+      {"copy krv.smc zozez.smc >nul", {"copy", "krv.smc", "zozez.smc"}, "krv.smc zozez.smc", true},
+      {"vtips.exe a zozez.ips zozez.smc",
+       {"vtips.exe", "a", "zozez.ips", "zozez.smc"},
+       "a zozez.ips zozez.smc",
+       false},
+      {"DEL A >NUL", {"DEL", "A"}, "A", true},
+      {"del a>nul", {"del", "a"}, "a", true},
+      {"del a >  nul  ", {"del", "a"}, "a", true},
+      {"del manul", {"del", "manul"}, "manul", false},
+      {"start http://veltrane.example.org",
+       {"start", "http://veltrane.example.org"},
+       "http://veltrane.example.org",
+       false},
+      {"   ", {}, "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ParsedCommand command = parse_command_line(c.line);
+    EXPECT_EQ(command.words, c.words);
+    EXPECT_EQ(command.rest, c.rest);
+    EXPECT_EQ(command.output_to_null, c.to_null);
+  }
+}
+
+// Each test runs in a fresh current folder without COMSPEC, and reads the screen model back.
+class InterpreterTest : public ::testing::Test {
+ protected:
+  InterpreterTest() {
+    old_folder_ = ::getcwd(nullptr, 0);
+    EXPECT_EQ(::chdir(folder_.path().c_str()), 0);
+  }
+  ~InterpreterTest() override {
+    EXPECT_EQ(::chdir(old_folder_), 0);
+    std::free(old_folder_);
+  }
+
+  // Row n of the screen, trailing blanks cut.
+  std::string row(int n) const {
+    std::string text = screen.row_text(n);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
+
+  test_support::TempDir folder_;
+  char* old_folder_;
+  ScopedEnv no_comspec_{"COMSPEC", nullptr};
+  ScreenModel screen;
+  ScriptedKeys keys;
+  StringSink output;
+  Platform platform{screen, keys, output, false};
+};
+
+// del removes a file; its message goes to the screen unless the line sends it to nul.
+TEST_F(InterpreterTest, Del) {
+  write_file("zozez.smc", "old");
+  platform.run_command("del zozez.smc >nul");
+  EXPECT_FALSE(file_exists("zozez.smc"));
+  platform.run_command("del zozez.smc >nul");
+  EXPECT_EQ(screen.cursor_row(), 1) << "nothing printed";
+  platform.run_command("del zozez.smc");
+  EXPECT_EQ(row(1), "File not found");
+  EXPECT_EQ(screen.cursor_row(), 2);
+}
+
+// copy copies the bytes, refuses to copy a file onto itself, and reports a missing source.
+TEST_F(InterpreterTest, Copy) {
+  std::string image(100000, '\0');
+  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(i * 13);
+  write_file("krv.smc", image);
+  write_file("zozez.smc", "an older and longer target file");
+  platform.run_command("copy krv.smc zozez.smc >nul");
+  EXPECT_EQ(read_file("zozez.smc"), image);
+  EXPECT_EQ(screen.cursor_row(), 1);
+  platform.run_command("copy krv.smc krv.smc");
+  EXPECT_EQ(read_file("krv.smc"), image);
+  EXPECT_EQ(row(1), "File cannot be copied onto itself");
+  EXPECT_EQ(row(2), "        0 file(s) copied");
+  platform.run_command("copy absent.smc autre.smc");
+  EXPECT_EQ(row(3), "File not found - absent.smc");
+  EXPECT_FALSE(file_exists("autre.smc"));
+  platform.run_command("copy krv.smc copie.smc");
+  EXPECT_EQ(row(5), "        1 file(s) copied");
+}
+
+// A program of the current folder runs with its arguments; its output and errors land on the
+// screen, UTF-8 back in CP437, a carriage return going back to column 1; the cursor follows.
+TEST_F(InterpreterTest, ProgramOutputLandsOnTheScreen) {
+  write_script("outil.exe",
+               "echo \"sortie é ↑ $*\"\n"
+               "echo erreur >&2\n"
+               "printf 'Application : 10%%\\rApplication : 95%%\\r' >&2\n"
+               "printf 'fin'\n",
+               0644);
+  platform.print_line("");
+  platform.run_command("outil.exe a zozez.ips zozez.smc");
+  EXPECT_EQ(row(2), "sortie é ↑ a zozez.ips zozez.smc");
+  EXPECT_EQ(screen.cell(2, 8).byte, 130);
+  EXPECT_EQ(row(3), "erreur");
+  EXPECT_EQ(row(4),
+            "fin"
+            "lication : 95%");
+  EXPECT_EQ(screen.cursor_row(), 4);
+  EXPECT_EQ(screen.cursor_column(), 4);
+  struct stat status {};
+  ASSERT_EQ(::stat("outil.exe", &status), 0);
+  EXPECT_NE(status.st_mode & S_IXUSR, 0u) << "the .exe was given its execute bit";
+  platform.print_line(" suite");
+  EXPECT_EQ(row(4), "fin suiteon : 95%");
+}
+
+// ">nul" silences a program's standard output, not its errors.
+TEST_F(InterpreterTest, NulSilencesOnlyStandardOutput) {
+  write_script("outil.exe", "echo sortie\necho erreur >&2\n", 0755);
+  platform.run_command("outil.exe >nul");
+  EXPECT_EQ(row(1), "erreur");
+  EXPECT_EQ(row(2), "");
+}
+
+// A program that is not there, or cannot run, is a message, not a failure.
+TEST_F(InterpreterTest, ProgramThatCannotStart) {
+  platform.run_command("absent.exe a b");
+  EXPECT_EQ(row(1), "Bad command or file name");
+  write_file("dos.exe", "MZ\x90");
+  platform.run_command("dos.exe");
+  EXPECT_EQ(row(2).substr(0, 24), "Cannot execute dos.exe: ");
+}
+
+// The front end's open files are on disk before a command runs, and what the command changed is
+// seen afterwards.
+TEST_F(InterpreterTest, FilesAreWrittenOutBeforeACommand) {
+  platform.open_byte_file("donnees", 1);
+  platform.write_bytes_at(1, 1, "abc");
+  platform.run_command("copy donnees copie >nul");
+  EXPECT_EQ(read_file("copie"), "abc");
+  write_script("ajout.exe", "printf 'de' >> donnees\n", 0755);
+  platform.run_command("ajout.exe");
+  EXPECT_EQ(platform.file_length(1), 5);
+  std::string buffer(5, ' ');
+  platform.read_bytes_at(1, 1, buffer);
+  EXPECT_EQ(buffer, "abcde");
+  platform.close_file(1);
+}
+
+// The wait ends with the program even when something it left running keeps the pipe open.
+TEST_F(InterpreterTest, WaitEndsWithTheProgramNotWithThePipe) {
+  write_script("lanceur.exe", "sleep 600 &\necho $! > pid\necho lance\n", 0755);
+  platform.run_command("lanceur.exe");
+  EXPECT_EQ(row(1), "lance");
+  const pid_t left = std::atoi(read_file("pid").c_str());
+  ASSERT_GT(left, 0);
+  ::kill(left, SIGKILL);
+}
+
+// "start" hands its target, as one argument, to the desktop's opener.
+TEST_F(InterpreterTest, StartHandsTheTargetToTheOpener) {
+  ASSERT_EQ(::mkdir("bin", 0755), 0);
+  write_script("bin/xdg-open", "printf '%s|' \"$#\" \"$@\" > " + folder_.file("opened") + "\n",
+               0755);
+  const ScopedEnv path("PATH", folder_.file("bin").c_str());
+  platform.run_command("start mailto:orvendal@veltrane.example.org");
+  EXPECT_EQ(read_file("opened"), "1|mailto:orvendal@veltrane.example.org|");
+}
+
+// Without an opener, "start" says so on the screen and returns.
+TEST_F(InterpreterTest, StartWithoutAnOpener) {
+  ASSERT_EQ(::mkdir("vide", 0755), 0);
+  const ScopedEnv path("PATH", folder_.file("vide").c_str());
+  platform.print_line("Ouverture du navigateur.");
+  platform.run_command("start http://veltrane.example.org");
+  EXPECT_EQ(row(2), "Cannot open http://veltrane.example.org: xdg-open is not installed");
+  EXPECT_EQ(screen.cursor_row(), 3);
+}
+
+// With COMSPEC set, that program gets "/C" and the line as two arguments, and its output shows.
+TEST_F(InterpreterTest, ComspecRunsTheLine) {
+  write_script("interpreteur", "for a in \"$@\"; do printf '[%s]' \"$a\"; done > appel\necho vu\n",
+               0755);
+  const ScopedEnv comspec("COMSPEC", folder_.file("interpreteur").c_str());
+  write_file("zozez.smc", "x");
+  platform.run_command("del zozez.smc >nul");
+  EXPECT_EQ(read_file("appel"), "[/C][del zozez.smc >nul]");
+  EXPECT_TRUE(file_exists("zozez.smc")) << "the built-in interpreter stayed out";
+  EXPECT_EQ(row(1), "vu");
+}
+
+// An interpreter that cannot be started is the failure report's "Illegal function call".
+TEST_F(InterpreterTest, ComspecThatCannotStart) {
+  const ScopedEnv comspec("COMSPEC", "/nulle/part/COMMAND.COM");
+  try {
+    platform.run_command("del x");
+    ADD_FAILURE() << "no failure";
+  } catch (const PlatformFailure& failure) {
+    EXPECT_STREQ(failure.what(), "Illegal function call");
+  }
+}
+
+// A line of 124 characters runs; one of 125 is "Illegal function call" and runs nothing.
+TEST_F(InterpreterTest, LongestLine) {
+  const std::string name124(124 - 4, 'n');
+  write_file(name124, "x");
+  platform.run_command("del " + name124);
+  EXPECT_FALSE(file_exists(name124));
+  const std::string name125(125 - 4, 'n');
+  write_file(name125, "x");
+  try {
+    platform.run_command("del " + name125);
+    ADD_FAILURE() << "no failure";
+  } catch (const PlatformFailure& failure) {
+    EXPECT_STREQ(failure.what(), "Illegal function call");
+  }
+  EXPECT_TRUE(file_exists(name125));
+}
+
+}  // namespace
+}  // namespace front_end
