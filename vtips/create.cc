@@ -72,6 +72,30 @@ int report_patch_write_failure(const char* patch_filename, int error_number) {
   return 1;
 }
 
+// Writes value in upper-case hexadecimal, at least six digits.
+char* put_hex(char* out, unsigned long value) {
+  char digits[16];
+  int count = 0;
+  do {
+    digits[count++] = "0123456789ABCDEF"[value & 0xF];
+    value >>= 4;
+  } while (value != 0);
+  while (count < 6) digits[count++] = '0';
+  while (count > 0) *out++ = digits[--count];
+  return out;
+}
+
+// The line "%06lX %06lX\r" of a block's first offset and length, formatted
+// by hand: there is one per block, and printf would cost more than the block.
+void show_block_progress(off_t ofs, off_t length) {
+  char line[40];
+  char* end = put_hex(line, static_cast<unsigned long>(ofs));
+  *end++ = ' ';
+  end = put_hex(end, static_cast<unsigned long>(length));
+  *end++ = '\r';
+  progress_text({line, static_cast<size_t>(end - line)});
+}
+
 // Writes the records of every difference block below 16 MB; 0, or the errno
 // of a failed write to the patch.
 int write_blocks(FILE* patch_file, Inputs& inputs, std::vector<ByteReader>& source_file,
@@ -87,7 +111,7 @@ int write_blocks(FILE* patch_file, Inputs& inputs, std::vector<ByteReader>& sour
     }
     const off_t ofs_end = get_difference_end(ofs, kSimilarLimit, source_file, inputs.source_size,
                                              target_file, target_size, kOffsetLimit);
-    progress("%06lX %06lX\r", static_cast<long>(ofs), static_cast<long>(ofs_end - ofs));
+    show_block_progress(ofs, ofs_end - ofs);
     errno = 0;
     encode_patch_block(patch_file, target_file, ofs, ofs_end);
     if (std::ferror(patch_file)) return errno != 0 ? errno : EIO;

@@ -1,6 +1,8 @@
 #include "vtips/difference_scan.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace vtips {
 
@@ -41,6 +43,14 @@ size_t matching_prefix(std::span<ByteReader> source_file, const ByteReader& targ
   if (source_file.size() == 1) {
     const unsigned char* const s = source_file[0].buffered();
     size_t i = 0;
+    // Long equal stretches are the rule: pass over them eight bytes at a
+    // time, then find the differing byte one by one.
+    for (; i + 8 <= count; i += 8) {
+      std::uint64_t source_bytes, target_bytes;
+      std::memcpy(&source_bytes, s + i, 8);
+      std::memcpy(&target_bytes, t + i, 8);
+      if (source_bytes != target_bytes) break;
+    }
     while (i < count && s[i] == t[i]) ++i;
     return i;
   }

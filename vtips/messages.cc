@@ -47,6 +47,11 @@ void progress(const char* format, ...) {
   if (now_ns() - last_flush_ns >= kProgressIntervalNs) flush_now();
 }
 
+void progress_text(std::string_view text) {
+  fwrite_unlocked(text.data(), 1, text.size(), stderr);
+  if (now_ns() - last_flush_ns >= kProgressIntervalNs) flush_now();
+}
+
 void report_file_error(const char* filename, int error_number) {
   message("%s: %s\n", filename, std::strerror(error_number));
 }

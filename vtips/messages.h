@@ -1,6 +1,8 @@
 // Everything the tool says goes to standard error, in UTF-8.
 #pragma once
 
+#include <string_view>
+
 namespace vtips {
 
 /// Gives standard error a buffer so that progress lines cost no system call each.
@@ -12,6 +14,10 @@ void setup_message_stream();
 /// Writes a progress line ending in a carriage return; shown at most every few
 /// hundredths of a second, so that fast runs are not slowed by the terminal.
 [[gnu::format(printf, 1, 2)]] void progress(const char* format, ...);
+
+/// Writes an already formatted progress line, flushed as progress() does; for
+/// lines so frequent that formatting them would cost more than the work.
+void progress_text(std::string_view text);
 
 /// Reports a file failure as "<filename>: <system error text>".
 void report_file_error(const char* filename, int error_number);
