@@ -124,17 +124,15 @@ bool FdKeySource::take_resize() {
   return woken;
 }
 
-namespace {
-UniqueFd make_wake_pipe(UniqueFd& write_end) {
+TerminalSession::WakePipe::WakePipe() {
   int fds[2] = {-1, -1};
-  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return UniqueFd();
-  write_end = UniqueFd(fds[1]);
-  return UniqueFd(fds[0]);
+  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+    read_end = UniqueFd(fds[0]);
+    write_end = UniqueFd(fds[1]);
+  }
 }
-}  // namespace
 
-TerminalSession::TerminalSession()
-    : wake_read_(make_wake_pipe(wake_write_)), keys_(STDIN_FILENO, wake_read_.get()) {
+TerminalSession::TerminalSession() : keys_(STDIN_FILENO, wake_.read_end.get()) {
   ::tcgetattr(STDIN_FILENO, &saved_mode);
   termios raw = saved_mode;
   raw.c_iflag &= ~(BRKINT | ICRNL | INPCK | ISTRIP | IXON | INLCR | IGNCR);
@@ -143,7 +141,7 @@ TerminalSession::TerminalSession()
   raw.c_lflag &= ~(ECHO | ICANON | IEXTEN | ISIG);
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
-  wake_fd = wake_write_.get();
+  wake_fd = wake_.write_end.get();
   for (int signal : kFatalSignals) handle(signal, on_fatal_signal);
   handle(SIGWINCH, on_resize);
   previous_terminate = std::set_terminate(on_terminate);

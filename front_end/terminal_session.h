@@ -55,8 +55,14 @@ class TerminalSession : public KeySource, public OutputSink {
   void write(std::string_view bytes) override;
 
  private:
-  UniqueFd wake_read_;
-  UniqueFd wake_write_;
+  /// The pipe on which the resize handler wakes the key wait.
+  struct WakePipe {
+    WakePipe();
+    UniqueFd read_end;
+    UniqueFd write_end;
+  };
+
+  WakePipe wake_;
   FdKeySource keys_;
 };
 

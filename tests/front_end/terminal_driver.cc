@@ -1,0 +1,78 @@
+// A tiny program over the platform layer for the run in a real terminal: it
+// draws a header and two menu bars, shows the code of each key it reads, and
+// ends with "q" (end_program) or "f" (a failing set_colors: the failure report).
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "front_end/cp437.h"
+#include "front_end/platform.h"
+#include "front_end/terminal_session.h"
+
+namespace {
+
+using front_end::cp437_from_utf8;
+
+std::string codes_of(const std::string& key) {
+  std::string text;
+  for (char c : key) {
+    if (!text.empty()) text += ',';
+    text += std::to_string(static_cast<unsigned char>(c));
+  }
+  return text;
+}
+
+void run(front_end::Platform& platform) {
+  platform.clear_screen();
+  platform.set_colors(15, 0);
+  platform.print_line(cp437_from_utf8("Veltrane - Traduction de Korvath"));
+  platform.set_colors(7, 0);
+  platform.print_line(cp437_from_utf8("Utiliser ↑↓ pour naviguer. ENTREE pour séléctionner"));
+  platform.move_cursor(11, 32);
+  platform.set_colors(15, 1);
+  platform.print_line(cp437_from_utf8("Patcher         "));
+  platform.move_cursor(12, 32);
+  platform.set_colors(0, 7);
+  platform.print_line(cp437_from_utf8("Légalité        "));
+  platform.set_colors(7, 0);
+  platform.move_cursor(18, 1);
+  platform.print_line("PRET");
+  for (int count = 1;; ++count) {
+    const std::string key = platform.wait_key();
+    platform.move_cursor(20, 1);
+    platform.print_line("touche " + std::to_string(count) + " : " + codes_of(key) + "      ");
+    if (key == "q") {
+      platform.move_cursor(22, 1);
+      platform.print_line("au revoir");
+      platform.end_program();
+    }
+    if (key == "f") platform.set_colors(40, 0);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string problem = front_end::terminal_problem();
+  if (!problem.empty()) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    return 1;
+  }
+  if (argc > 1) {
+    if (FILE* pid_file = std::fopen(argv[1], "w")) {
+      std::fprintf(pid_file, "%d\n", static_cast<int>(::getpid()));
+      std::fclose(pid_file);
+    }
+  }
+  front_end::TerminalSession terminal;
+  front_end::ScreenModel screen;
+  front_end::Platform platform(screen, terminal, terminal, true);
+  try {
+    run(platform);
+  } catch (const front_end::PlatformFailure& failure) {
+    platform.report_failure(failure);
+  } catch (const front_end::ProgramEnd&) {
+  }
+  return 0;
+}

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# Runs the terminal driver in a real terminal (tmux, 80 x 25) and checks what
+# the pane shows, its colours, the keys as decoded, and that the terminal's
+# mode afterwards equals its mode before: after a normal end, after the
+# failure report, after SIGTERM, and when the terminal is too small.
+#   terminal_test.sh DRIVER
+set -euo pipefail
+driver=$(realpath "$1")
+command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
+
+work=$(mktemp -d)
+socket=""
+sockets=()
+tm() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  for socket in "${sockets[@]}"; do tm kill-server 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- pane:"
+  tm capture-pane -p -t t 2>/dev/null || true
+  exit 1
+}
+
+# Waits (up to 60 s, for a loaded machine) until a command succeeds.
+wait_until() {
+  local what=$1
+  shift
+  for _ in $(seq 600); do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  fail "timed out waiting for $what"
+}
+pane_has() { tm capture-pane -p -t t | grep -qF -- "$1"; }
+pane_has_line() { tm capture-pane -p -t t | grep -qxF -- "$1"; }
+pane_row() { tm capture-pane -p -t t | sed -n "${1}p"; }
+pane_row_sgr() { tm capture-pane -p -e -t t | sed -n "${1}p"; }
+
+# Starts the driver in a fresh session of the given size, the mode recorded before and after.
+start() {
+  local width=$1 height=$2 run=$3
+  mkdir -p "$work/$run"
+  cd "$work/$run"
+  # Each run has a server of its own: a server that is still exiting cannot take a new session.
+  [ -n "$socket" ] && tm kill-server 2>/dev/null || true
+  socket="vtpatch-test-$$-$run"
+  sockets+=("$socket")
+  tm new-session -d -s t -x "$width" -y "$height" \
+    "stty -g > before; '$driver' pid; echo \$? > status; stty -g > after; touch done; sleep 600"
+  tm set -g status off >/dev/null
+}
+ended() { [ -e done ]; }
+same_mode() { [ -s before ] && cmp -s before after || fail "terminal mode changed: $(cat before) -> $(cat after)"; }
+
+echo "== keys, colours and a normal end"
+start 80 25 normal
+wait_until "the first screen" pane_has "PRET"
+[ "$(pane_row 1)" = "Veltrane - Traduction de Korvath" ] || fail "row 1"
+[ "$(pane_row 2)" = "Utiliser ↑↓ pour naviguer. ENTREE pour séléctionner" ] || fail "row 2"
+[ "$(pane_row 11)" = "                               Patcher" ] || fail "row 11"
+[ "$(pane_row 12)" = "                               Légalité" ] || fail "row 12"
+# Colours: 15 on 0 for the title, 15 on 1 and 0 on 7 for the bars.
+pane_row_sgr 1 | grep -qF $'\e[97m\e[40mVeltrane' || fail "title colours: $(pane_row_sgr 1 | cat -v)"
+pane_row_sgr 11 | grep -qF $'\e[97m\e[44mPatcher         ' || fail "bar colours: $(pane_row_sgr 11 | cat -v)"
+pane_row_sgr 12 | grep -qF $'\e[30m\e[47mLégalité        ' || fail "bar colours: $(pane_row_sgr 12 | cat -v)"
+count=0
+for case in "Down|0,80" "Up|0,72" "Right|0,77" "Left|0,75" "Escape|27" "Enter|13" "C-c|3" "x|120"; do
+  key=${case%%|*}
+  codes=${case#*|}
+  count=$((count + 1))
+  tm send-keys -t t "$key"
+  wait_until "key $key" pane_has_line "touche $count : $codes"
+done
+count=$((count + 1))
+tm send-keys -t t -l "é"
+wait_until "é" pane_has_line "touche $count : 130"
+tm send-keys -t t q
+wait_until "the end" ended
+[ "$(cat status)" = 0 ] || fail "exit status $(cat status)"
+same_mode
+# The last screen stays visible.
+pane_has "Veltrane - Traduction de Korvath" || fail "last screen gone"
+pane_has "au revoir" || fail "last line gone"
+# The cursor is visible again, on the row below the last line printed, where the prompt goes.
+[ "$(tm display -p -t t '#{cursor_flag} #{cursor_y} #{cursor_x}')" = "1 22 0" ] ||
+  fail "cursor after the end: $(tm display -p -t t '#{cursor_flag} #{cursor_y} #{cursor_x}')"
+
+echo "== the failure report"
+start 80 25 failure
+wait_until "the first screen" pane_has "PRET"
+tm send-keys -t t f
+wait_until "the report" pane_has "Hit any key to return to system"
+pane_has "Illegal function call in module VTPATCH  at address " || fail "report line"
+# Keys typed during the report's pause are discarded: press until one is taken.
+press_until_ended() {
+  ended && return 0
+  tm send-keys -t t x
+  sleep 0.3
+  ended
+}
+wait_until "the end" press_until_ended
+[ "$(cat status)" = 0 ] || fail "exit status $(cat status)"
+same_mode
+
+echo "== SIGTERM"
+start 80 25 signal
+wait_until "the first screen" pane_has "PRET"
+kill -TERM "$(cat pid)"
+wait_until "the end" ended
+same_mode
+
+echo "== a terminal smaller than 80 x 25"
+start 79 25 small
+wait_until "the end" ended
+[ "$(cat status)" = 1 ] || fail "exit status $(cat status)"
+pane_has "au moins 80 colonnes et 25 lignes" || fail "no message"
+pane_has "PRET" && fail "drew on a small terminal"
+same_mode
+
+echo "PASS"
