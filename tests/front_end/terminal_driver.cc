@@ -1,9 +1,11 @@
 // A tiny program over the platform layer for the run in a real terminal: it
 // draws a header and two menu bars, shows the code of each key it reads, and
-// ends with "q" (end_program) or "f" (a failing set_colors: the failure report).
+// ends with "q" (end_program), "f" (a failing set_colors: the failure report)
+// or "e" (an exception that escapes main).
 #include <unistd.h>
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "front_end/cp437.h"
@@ -48,6 +50,7 @@ void run(front_end::Platform& platform) {
       platform.end_program();
     }
     if (key == "f") platform.set_colors(40, 0);
+    if (key == "e") throw std::logic_error("an exception that nobody catches");
   }
 }
 

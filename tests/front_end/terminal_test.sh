@@ -2,7 +2,8 @@
 # Runs the terminal driver in a real terminal (tmux, 80 x 25) and checks what
 # the pane shows, its colours, the keys as decoded, and that the terminal's
 # mode afterwards equals its mode before: after a normal end, after the
-# failure report, after SIGTERM, and when the terminal is too small.
+# failure report, after SIGTERM, after an exception that escapes, and when the
+# terminal is too small. A resize makes the program paint everything again.
 #   terminal_test.sh DRIVER
 set -euo pipefail
 driver=$(realpath "$1")
@@ -50,7 +51,7 @@ start() {
   socket="vtpatch-test-$$-$run"
   sockets+=("$socket")
   tm new-session -d -s t -x "$width" -y "$height" \
-    "stty -g > before; '$driver' pid; echo \$? > status; stty -g > after; touch done; sleep 600"
+    "tty > tty; stty -g > before; '$driver' pid; echo \$? > status; stty -g > after; touch done; sleep 600"
   tm set -g status off >/dev/null
 }
 ended() { [ -e done ]; }
@@ -110,6 +111,29 @@ echo "== SIGTERM"
 start 80 25 signal
 wait_until "the first screen" pane_has "PRET"
 kill -TERM "$(cat pid)"
+wait_until "the end" ended
+same_mode
+
+echo "== an exception that escapes"
+start 80 25 exception
+wait_until "the first screen" pane_has "PRET"
+tm send-keys -t t e
+wait_until "the end" ended
+[ "$(cat status)" != 0 ] || fail "the driver did not abort"
+same_mode
+
+echo "== a resize repaints everything"
+start 80 25 resize
+wait_until "the first screen" pane_has "PRET"
+# Something else writes on the terminal behind the program's back; after a resize the program
+# paints every cell again, and the stray text is gone.
+printf '\e[5;1HSTRAY TEXT' > "$(cat tty)"
+wait_until "the stray text" pane_has "STRAY TEXT"
+tm resize-window -t t -x 90 -y 30
+wait_until "the repaint" eval '! pane_has "STRAY TEXT"'
+[ "$(pane_row 1)" = "Veltrane - Traduction de Korvath" ] || fail "row 1 after the resize"
+[ "$(pane_row 11)" = "                               Patcher" ] || fail "row 11 after the resize"
+tm send-keys -t t q
 wait_until "the end" ended
 same_mode
 
