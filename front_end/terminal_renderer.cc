@@ -48,7 +48,7 @@ void TerminalRenderer::present(ScreenModel& model) {
 
 std::string TerminalRenderer::next_frame(ScreenModel& model) {
   std::string frame;
-  if (!valid_) frame += "\x1b[0m\x1b[H\x1b[2J";
+  if (!valid_) frame += "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
   int row_at = 0;  // where the terminal's cursor stands while drawing; 0: unknown
   int column_at = 0;
   int attribute_shown = -1;
