@@ -1,12 +1,12 @@
 // The front end, module VTPATCH: the menu program that the user starts.
 #include <cstdio>
+#include <new>
 
-#include "front_end/cp437.h"
 #include "front_end/failure.h"
+#include "front_end/menu.h"
 #include "front_end/platform.h"
 #include "front_end/screen_model.h"
 #include "front_end/terminal_session.h"
-#include "front_end/texts.h"
 
 int main() {
   using namespace front_end;
@@ -19,17 +19,7 @@ int main() {
   ScreenModel screen;
   Platform platform(screen, terminal, terminal, true);
   try {
-    Texts texts = build_texts();
-    read_menu_labels(texts, platform);
-    platform.clear_screen();
-    platform.set_colors(15, 0);
-    platform.print_line(texts.title_line);
-    platform.set_colors(7, 0);
-    platform.print_line(texts.help_line);
-    platform.print_line(texts.credit_line);
-    platform.print_line(texts.notice_line);
-    platform.wait_key();
-    platform.end_program();
+    run_front_end(platform);
   } catch (const PlatformFailure& failure) {
     platform.report_failure(failure);
   } catch (const ProgramEnd&) {

@@ -1,5 +1,7 @@
 #include "front_end/platform.h"
 
+#include <sys/stat.h>
+
 #include <new>
 
 #include "front_end/command_interpreter.h"
@@ -75,6 +77,12 @@ void Platform::read_bytes_at(int number, std::int64_t position, std::string& tex
 
 void Platform::write_bytes_at(int number, std::int64_t position, std::string_view text) {
   files_.write_at(number, position, text);
+}
+
+std::int64_t Platform::existing_file_length(std::string_view name) {
+  struct stat info {};
+  if (stat(std::string(name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+  return info.st_size;
 }
 
 void Platform::close_file(int number) {

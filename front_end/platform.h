@@ -63,6 +63,10 @@ class Platform {
   /// Writes the text's bytes at the 1-based position, extending the file as needed.
   void write_bytes_at(int number, std::int64_t position, std::string_view text);
 
+  /// The length of a regular file of the current folder, or -1 when there is none; creates
+  /// nothing and opens no number.
+  std::int64_t existing_file_length(std::string_view name);
+
   /// Closes the file; a number that is not open is ignored.
   void close_file(int number);
 

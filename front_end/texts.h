@@ -42,6 +42,7 @@ struct Texts {
   std::string delete_target_command;  ///< Deletes the target image.
   std::string delete_patch_command;   ///< Deletes the extracted patch.
   std::string image_error_text;       ///< Shown when the image is missing or of another length.
+  std::string distribution_error_text;  ///< Shown when the distribution file is missing or cut short.
   std::string legal_text;             ///< Menu entry 2.
   std::string info_text;              ///< Menu entry 3.
   std::string browser_text;           ///< Menu entry 4.

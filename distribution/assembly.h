@@ -1,0 +1,22 @@
+// Putting the distribution file together, and reading its layout back.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "distribution/layout_record.h"
+
+namespace distribution {
+
+/// Where the record stands in a program file: found only when its marker stands exactly once.
+std::optional<size_t> find_layout_record(const std::string& program);
+
+/// The record at its place in a program file.
+LayoutRecord read_layout_record(const std::string& program, size_t at);
+
+/// The distribution file: the front end with its record filled in, the tool, the
+/// patch. Empty when the front end holds no single record.
+std::string assemble(const std::string& front_end, const std::string& tool,
+                     const std::string& patch);
+
+}  // namespace distribution

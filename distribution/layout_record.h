@@ -1,0 +1,46 @@
+// The record in the front end's data that tells it where its pieces lie in the
+// distribution file. The assembler finds it by its marker and fills it in.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+namespace distribution {
+
+/// Marks the record; it stands exactly once in the front end's program file.
+inline constexpr char kLayoutMarker[16] = {'Z', 'O', 'Z', 'E', 'Z', '-', 'L', 'A',
+                                           'Y', 'O', 'U', 'T', '-', 'v', '1', '\0'};
+
+/// Index of each number in the record.
+enum LayoutValue : int {
+  kCounterStart = 0,  ///< starting value of the copy loop's counter: 0
+  kToolBase = 1,      ///< the tool piece's offset from 0 = the front end's length
+  kToolLength = 2,    ///< the tool piece's length
+  kStep = 3,          ///< step of the counter and of both positions: 1
+  kPatchBase = 4,     ///< the patch piece's offset from 0 = tool base + tool length
+  kPatchLength = 5,   ///< the patch piece's length
+  kLayoutValueCount = 6
+};
+
+/// The record as it stands in the program file: the marker, then six 8-byte
+/// floating-point numbers.
+struct LayoutRecord {
+  char marker[16];
+  double values[kLayoutValueCount];
+};
+static_assert(sizeof(LayoutRecord) == 16 + 6 * 8);
+
+/// The record with the given lengths, laid one piece behind the other.
+inline LayoutRecord make_layout(double front_end_length, double tool_length, double patch_length) {
+  LayoutRecord record{};
+  std::memcpy(record.marker, kLayoutMarker, sizeof record.marker);
+  record.values[kCounterStart] = 0;
+  record.values[kToolBase] = front_end_length;
+  record.values[kToolLength] = tool_length;
+  record.values[kStep] = 1;
+  record.values[kPatchBase] = front_end_length + tool_length;
+  record.values[kPatchLength] = patch_length;
+  return record;
+}
+
+}  // namespace distribution

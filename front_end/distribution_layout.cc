@@ -1,0 +1,33 @@
+#include "front_end/distribution_layout.h"
+
+#include "distribution/layout_record.h"
+
+namespace front_end {
+
+namespace {
+
+// Filled in by the assembler in the distribution file; the values here are
+// those of a front end that has not been assembled. Volatile, so that the
+// compiler reads the numbers from the data instead of folding them into code.
+[[gnu::used]] volatile distribution::LayoutRecord layout_record = {
+    {'Z', 'O', 'Z', 'E', 'Z', '-', 'L', 'A', 'Y', 'O', 'U', 'T', '-', 'v', '1', '\0'},
+    {0, 45'310, 20'453, 1, 65'763, 253'370}};
+
+}  // namespace
+
+DistributionLayout distribution_layout() {
+  return {layout_record.values[distribution::kCounterStart],
+          layout_record.values[distribution::kToolBase],
+          layout_record.values[distribution::kToolLength],
+          layout_record.values[distribution::kStep],
+          layout_record.values[distribution::kPatchBase],
+          layout_record.values[distribution::kPatchLength]};
+}
+
+void set_distribution_layout(const DistributionLayout& layout) {
+  const double values[] = {layout.counter_start, layout.tool_base,  layout.tool_length,
+                           layout.step,          layout.patch_base, layout.patch_length};
+  for (int i = 0; i < distribution::kLayoutValueCount; ++i) layout_record.values[i] = values[i];
+}
+
+}  // namespace front_end

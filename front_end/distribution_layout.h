@@ -1,0 +1,23 @@
+// Where the IPS tool and the patch lie in the distribution file.
+#pragma once
+
+namespace front_end {
+
+/// The six numbers of the layout record, as the assembler filled them in.
+struct DistributionLayout {
+  double counter_start;  ///< 0
+  double tool_base;      ///< offset of the tool piece = position of the byte before it
+  double tool_length;
+  double step;  ///< 1
+  double patch_base;
+  double patch_length;
+};
+
+/// Reads the layout record from the program's own data.
+DistributionLayout distribution_layout();
+
+/// Replaces the numbers of the layout record, for a program that runs the patch
+/// action on a distribution file other than its own (tests and benchmarks).
+void set_distribution_layout(const DistributionLayout& layout);
+
+}  // namespace front_end

@@ -1,0 +1,108 @@
+#include "front_end/menu.h"
+
+#include "front_end/patch_action.h"
+
+namespace front_end {
+
+namespace {
+
+constexpr int kWhite = 15, kLightGrey = 7, kBlue = 1, kBlack = 0;
+constexpr int kFirstMenuRow = 10;  // entry i stands on row 10 + i
+constexpr int kMenuColumn = 32;
+constexpr Choice kEntries = 6;
+
+const std::string kDownArrow("\0\x50", 2);
+const std::string kUpArrow("\0\x48", 2);
+const std::string kEnter("\x0D", 1);
+
+// Entries 2 to 6: the header, an empty line and the entry's text.
+void show_text(Platform& platform, const Texts& texts, const std::string& text) {
+  draw_header(platform, texts);
+  platform.print_line("");
+  platform.print_line(text);
+}
+
+}  // namespace
+
+void draw_header(Platform& platform, const Texts& texts) {
+  platform.clear_screen();
+  platform.set_colors(kWhite, kBlack);
+  platform.print_line(texts.title_line);
+  platform.set_colors(kLightGrey, kBlack);
+  platform.print_line(texts.help_line);
+  platform.print_line(texts.credit_line);
+  platform.print_line(texts.notice_line);
+}
+
+void draw_menu(Platform& platform, const Texts& texts, Choice choice) {
+  for (Choice i = 1; i <= kEntries; ++i) {
+    platform.move_cursor(kFirstMenuRow + i, kMenuColumn);
+    if (i == choice) {
+      platform.set_colors(kWhite, kBlue);
+    } else {
+      platform.set_colors(kBlack, kLightGrey);
+    }
+    platform.print_line(texts.menu_labels[i - 1]);
+  }
+}
+
+std::string wait_key(Platform& platform) {
+  // The platform sleeps until a key comes instead of asking again and again.
+  return platform.wait_key();
+}
+
+Choice choose_entry(Platform& platform, const Texts& texts, Choice& choice) {
+  for (;;) {
+    draw_menu(platform, texts, choice);
+    const std::string key = wait_key(platform);
+    if (key == kDownArrow) {
+      choice = static_cast<Choice>(choice + 1);
+      if (choice > kEntries) choice = 1;
+    } else if (key == kUpArrow) {
+      choice = static_cast<Choice>(choice - 1);
+      if (choice < 1) choice = kEntries;
+    }
+    if (key == kEnter) return choice;
+  }
+}
+
+void run_entry(Platform& platform, const Texts& texts, Choice choice) {
+  switch (choice) {
+    case 1:
+      run_patch_action(platform, texts);
+      break;
+    case 2:
+      show_text(platform, texts, texts.legal_text);
+      break;
+    case 3:
+      show_text(platform, texts, texts.info_text);
+      break;
+    case 4:
+      show_text(platform, texts, texts.browser_text);
+      platform.run_command(texts.browser_command);
+      break;
+    case 5:
+      show_text(platform, texts, texts.mail_text);
+      platform.run_command(texts.mail_command);
+      break;
+    case 6:
+      show_text(platform, texts, texts.farewell_text);
+      platform.end_program();
+  }
+}
+
+void run_front_end(Platform& platform) {
+  Texts texts = build_texts();
+  read_menu_labels(texts, platform);
+  Choice choice = 1;
+  draw_header(platform, texts);
+  for (;;) {
+    choice = choose_entry(platform, texts, choice);
+    // Every entry clears the screen first, so it clears to black.
+    platform.move_cursor(3, 1);
+    platform.set_colors(kLightGrey, kBlack);
+    run_entry(platform, texts, choice);
+  }
+}
+
+}  // namespace front_end

@@ -1,0 +1,35 @@
+// The header at the top of every screen, the six-entry menu and its key loop,
+// and the main loop that runs the chosen entries.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "front_end/platform.h"
+#include "front_end/texts.h"
+
+namespace front_end {
+
+/// The menu entry selected, 1 to 6.
+using Choice = std::int16_t;
+
+/// Clears the screen and prints the four header lines; the cursor ends at row 5, colours 7 on 0.
+void draw_header(Platform& platform, const Texts& texts);
+
+/// Draws the six menu bars at rows 11-16, columns 32-47, entry `choice` highlighted.
+void draw_menu(Platform& platform, const Texts& texts, Choice choice);
+
+/// The next key pressed, as read_key gives it; never empty.
+std::string wait_key(Platform& platform);
+
+/// Moves the selection with the up and down arrows until Enter; returns the entry chosen,
+/// which also stays in `choice`.
+Choice choose_entry(Platform& platform, const Texts& texts, Choice& choice);
+
+/// Runs one menu entry; entry 6 ends the program.
+void run_entry(Platform& platform, const Texts& texts, Choice choice);
+
+/// The whole program: texts, header, then menu and entries until entry 6 ends the run.
+[[noreturn]] void run_front_end(Platform& platform);
+
+}  // namespace front_end

@@ -1,0 +1,24 @@
+// Menu entry 1: makes the translated image beside the user's image.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "front_end/platform.h"
+#include "front_end/texts.h"
+
+namespace front_end {
+
+/// The only length of image that the patch fits: a 512-byte copier header and 2 MiB.
+inline constexpr std::int32_t expected_image_size = 2'097'664;
+
+/// Checks the image, copies it, takes the tool and the patch out of the distribution
+/// file, runs the tool on the copy and deletes the temporary files.
+void run_patch_action(Platform& platform, const Texts& texts);
+
+/// Copies `length` bytes from `offset` (counted from 0) of the distribution file into the
+/// file `name`, one byte at a time.
+void extract_piece(Platform& platform, const Texts& texts, double offset, double length,
+                   const std::string& name);
+
+}  // namespace front_end
