@@ -14,7 +14,9 @@ namespace front_end {
 /// The open files, by number; every operation throws PlatformFailure as the failure report needs.
 class ByteFiles {
  public:
+  /// No file open.
   ByteFiles();
+  /// Closes every file, ignoring failures to write out.
   ~ByteFiles();
   ByteFiles(const ByteFiles&) = delete;
   ByteFiles& operator=(const ByteFiles&) = delete;
@@ -46,6 +48,7 @@ class ByteFiles {
 
  private:
   class File;
+  /// The open file of a number; "Bad file name or number" when none.
   File& open_file(int number);
 
   std::map<int, std::unique_ptr<File>> files_;

@@ -60,6 +60,7 @@ class Utf8ToCp437Decoder {
   std::vector<Char> finish();
 
  private:
+  /// Decodes the pending bytes; at_end gives back a cut character's bytes.
   std::vector<Char> decode(bool at_end);
 
   std::string pending_;

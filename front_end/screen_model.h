@@ -75,7 +75,9 @@ class ScreenModel {
 
  private:
   static int index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
+  /// Moves rows 2-24 up by one and blanks row 24.
   void scroll_window();
+  /// Fills a row with blanks in the current colours.
   void blank_row(int row);
 
   std::array<Cell, kColumns * kRows> cells_{};

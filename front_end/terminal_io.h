@@ -10,6 +10,7 @@ namespace front_end {
 /// Where the bytes of keys come from.
 class KeySource {
  public:
+  /// Destroys the source.
   virtual ~KeySource() = default;
 
   /// Waits up to timeout_ms (-1: without limit) for input and returns the bytes that are waiting;
@@ -23,6 +24,7 @@ class KeySource {
 /// Where the terminal's output goes.
 class OutputSink {
  public:
+  /// Destroys the sink.
   virtual ~OutputSink() = default;
 
   /// Writes all the bytes.

@@ -57,6 +57,7 @@ class TerminalSession : public KeySource, public OutputSink {
  private:
   /// The pipe on which the resize handler wakes the key wait.
   struct WakePipe {
+    /// Makes the pipe, both ends close-on-exec and non-blocking.
     WakePipe();
     UniqueFd read_end;
     UniqueFd write_end;
