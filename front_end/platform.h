@@ -26,6 +26,7 @@ class Platform {
   /// Works on `screen`, reads keys from `keys` and draws onto `output`. `interactive` says that
   /// standard input and output are a terminal, so that the failure report waits for a key.
   Platform(ScreenModel& screen, KeySource& keys, OutputSink& output, bool interactive);
+  /// Closes the files that are still open.
   ~Platform();
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
@@ -87,9 +88,11 @@ class Platform {
   void present();
 
  private:
+  /// The next key; with `wait` asleep until one comes, else "" when none is complete.
   std::string next_key(bool wait);
+  /// Takes the next complete key from the bytes read; false when there is none.
   bool decode_pending(bool input_idle, std::string& key);
-  void show_output(std::string_view utf8);
+  /// Reads and forgets keys for a while, and those already read.
   void discard_keys_for(std::chrono::milliseconds pause);
 
   ScreenModel& screen_;
