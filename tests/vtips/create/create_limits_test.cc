@@ -1,5 +1,6 @@
-// The 16 MB limits of record offsets and of the truncation length, and file
-// lengths beyond 32 bits. Large files are sparse: only a few bytes are written.
+// The offsets that records cannot begin at: the end marker's and those of
+// 16 MB and beyond; the truncation length's limit; file lengths beyond 32 bits. Large files are
+// sparse: only a few bytes are written.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -93,6 +94,20 @@ TEST(CreateLimits, TruncationLengthUpTo16Mb) {
     EXPECT_EQ(result.err, kCreating + c.warning + kSuccess);
     EXPECT_EQ(read_file(dir.file("p.ips")), c.patch);
   }
+}
+
+// The block begins at the end-marker offset, so its first record begins one
+// byte earlier, where the files agree.
+TEST(CreateLimits, NoRecordBeginsAtTheEndMarkerOffset) {
+  constexpr off_t E = 0x454F46;
+  test_support::TempDir dir;
+  make_sparse(dir.file("s.bin"), E + 40, {{E - 1, "U"}});
+  make_sparse(dir.file("t.bin"), E + 40, {{E - 1, "U" + std::string(17, '\xAA')}});
+  const auto result = create(dir);
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.err, kCreating + "454F46 000011\r" + kSuccess);
+  EXPECT_EQ(read_file(dir.file("p.ips")),
+            PatchBuilder().regular(E - 1, "U\xAA").run(E + 1, 16, 0xAA).end_marker().bytes());
 }
 
 // A 32-bit length would wrap to 5 here and lose the truncation.
