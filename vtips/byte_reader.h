@@ -10,7 +10,8 @@ namespace vtips {
 
 /// Reads an open stream's file one byte at a time from any offset. Creation
 /// goes back over the same target bytes several times; a seek that lands in
-/// the buffer costs nothing, and a byte costs a pointer compare.
+/// the buffer costs nothing, and a byte costs a pointer compare. It reads the
+/// stream's descriptor with pread; the stream's own buffer stays unused.
 class ByteReader {
  public:
   /// Reads the file behind stream (which must stay open) from offset 0.
