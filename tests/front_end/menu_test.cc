@@ -1,0 +1,180 @@
+// The header, the menu and its key loop, driven with scripted keys on the screen model.
+#include "front_end/menu.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "front_end/scripted_io.h"
+#include "tests/support/test_support.h"
+
+namespace front_end {
+namespace {
+
+const char kDown[] = "\x1b[B";
+const char kUp[] = "\x1b[A";
+const char kEnter[] = "\r";
+constexpr std::uint8_t kSelectedBar = 0x1F;  // 15 on 1
+constexpr std::uint8_t kOtherBar = 0x70;     // 0 on 7
+
+class MenuTest : public ::testing::Test {
+ protected:
+  // Runs the program on the keys; it stops where the keys run out, or at entry 6.
+  // Returns true when the program ended through entry 6.
+  bool run(std::initializer_list<const char*> typed) {
+    for (const char* key : typed) keys.add(key);
+    try {
+      run_front_end(platform);
+    } catch (const NoMoreKeys&) {
+      return false;
+    } catch (const ProgramEnd&) {
+      return true;
+    }
+    return false;
+  }
+
+  // The entry whose bar is highlighted, or 0 when none or several are.
+  int selected_entry() const {
+    int selected = 0;
+    for (int entry = 1; entry <= 6; ++entry) {
+      const std::uint8_t attribute = screen.cell(10 + entry, 32).attribute;
+      if (attribute == kSelectedBar) selected = selected == 0 ? entry : -1;
+    }
+    return selected < 0 ? 0 : selected;
+  }
+
+  // Every bar covers exactly columns 32 to 47 in its colours.
+  void expect_bars(int selected) const {
+    for (int entry = 1; entry <= 6; ++entry) {
+      SCOPED_TRACE(entry);
+      const std::uint8_t colours = entry == selected ? kSelectedBar : kOtherBar;
+      for (int column = 32; column <= 47; ++column) {
+        EXPECT_EQ(screen.cell(10 + entry, column).attribute, colours) << "column " << column;
+      }
+      EXPECT_NE(screen.cell(10 + entry, 48).attribute, colours);
+    }
+  }
+
+  std::string row(int number) const {
+    std::string text = screen.row_text(number);
+    return text.erase(text.find_last_not_of(' ') + 1);
+  }
+
+  ScreenModel screen;
+  ScriptedKeys keys;
+  StringSink output;
+  Platform platform{screen, keys, output, false};
+};
+
+TEST_F(MenuTest, FirstScreenShowsOnlyHeaderAndMenu) {
+  EXPECT_FALSE(run({}));
+  EXPECT_EQ(row(1), "Veltrane - Traduction de Korvath");
+  EXPECT_EQ(row(2), "Utiliser ↑↓ pour naviguer. ENTREE pour séléctionner");
+  EXPECT_EQ(screen.cell(1, 1).attribute, 0x0F);
+  EXPECT_EQ(screen.cell(2, 1).attribute, 0x07);
+  for (int r = 5; r <= 10; ++r) EXPECT_EQ(row(r), "") << "row " << r;
+  const char* labels[] = {"Patcher", "Légalité", "Informations", "Visiter", "Mailer", "Quitter"};
+  for (int entry = 1; entry <= 6; ++entry) {
+    EXPECT_EQ(row(10 + entry), std::string(31, ' ') + labels[entry - 1]);
+  }
+  for (int r = 17; r <= 25; ++r) EXPECT_EQ(row(r), "") << "row " << r;
+  expect_bars(1);
+}
+
+TEST_F(MenuTest, ArrowsMoveTheSelectionAndWrapAround) {
+  struct Case {
+    std::vector<const char*> keys;
+    int selected;
+  } cases[] = {
+      {{kDown}, 2},
+      {{kDown, kDown, kDown}, 4},
+      {{kUp}, 6},
+      {{kUp, kUp}, 5},
+      {{kUp, kDown}, 1},
+      {{kDown, kDown, kDown, kDown, kDown}, 6},
+      {{kDown, kDown, kDown, kDown, kDown, kDown}, 1},
+      {{"\x1bOB", "\x1bOB"}, 3},  // the arrows' other form
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys.size());
+    ScreenModel case_screen;
+    ScriptedKeys case_keys;
+    Platform case_platform{case_screen, case_keys, output, false};
+    for (const char* key : c.keys) case_keys.add(key);
+    EXPECT_THROW(run_front_end(case_platform), NoMoreKeys);
+    screen = case_screen;
+    expect_bars(c.selected);
+  }
+}
+
+TEST_F(MenuTest, OtherKeysChangeNothingAndEscapeDoesNotQuit) {
+  EXPECT_FALSE(run({kDown, "x", "7", " ", "\x1b[D", "\x1b[C", "\x03", "\x1b"}));
+  expect_bars(2);
+  for (int r = 5; r <= 10; ++r) EXPECT_EQ(row(r), "") << "row " << r;
+}
+
+TEST_F(MenuTest, TextEntriesShowTheirTextAboveTheMenuAndKeepTheirEntrySelected) {
+  struct Case {
+    std::vector<const char*> keys;
+    int entry;
+    std::string text_start;
+  } cases[] = {
+      {{kDown, kEnter}, 2, "Légalement, vous devez posseder la cartouche originale"},
+      {{kDown, kDown, kEnter},
+       3,
+       "Korvath - Traduction Anglais - Français. Distribué le 31 Mars 2000."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    ScreenModel case_screen;
+    ScriptedKeys case_keys;
+    Platform case_platform{case_screen, case_keys, output, false};
+    for (const char* key : c.keys) case_keys.add(key);
+    EXPECT_THROW(run_front_end(case_platform), NoMoreKeys);
+    screen = case_screen;
+    EXPECT_EQ(row(1), "Veltrane - Traduction de Korvath");
+    EXPECT_EQ(row(5), "");
+    EXPECT_EQ(row(6).substr(0, c.text_start.size()), c.text_start);
+    expect_bars(c.entry);
+    EXPECT_EQ(screen.cell(6, 1).attribute, 0x07);
+  }
+}
+
+TEST_F(MenuTest, AnotherEntryClearsThePreviousText) {
+  EXPECT_FALSE(run({kDown, kDown, kEnter, kUp, kEnter}));
+  EXPECT_EQ(row(6).substr(0, 11), "Légalement");
+  expect_bars(2);
+  // The information text was longer: none of it may stay below the legal text.
+  EXPECT_EQ(screen.row_text(9).find("Version traduite"), std::string::npos);
+}
+
+TEST_F(MenuTest, QuitLeavesTheFarewellTextOnScreen) {
+  EXPECT_TRUE(run({kUp, kEnter}));
+  EXPECT_EQ(row(1), "Veltrane - Traduction de Korvath");
+  EXPECT_EQ(row(5), "");
+  EXPECT_EQ(row(6).substr(0, 47), "Merci d'utiliser les traductions Veltrane ! N'o");
+  for (int r = 11; r <= 16; ++r) EXPECT_EQ(row(r), "") << "the menu must not be redrawn";
+  EXPECT_FALSE(keys.has_keys());
+}
+
+TEST_F(MenuTest, BrowserAndMailEntriesHandTheirCommandLinesToTheInterpreter) {
+  test_support::TempDir dir;
+  const std::string script = dir.file("recorder");
+  const std::string log = dir.file("log");
+  test_support::write_file(
+      script, "#!/bin/sh\nprintf '%s|%s\\n' \"$1\" \"$2\" >> " + log + "\necho opened\n");
+  chmod(script.c_str(), 0755);
+  setenv("COMSPEC", script.c_str(), 1);
+  const bool ended = run({kDown, kDown, kDown, kEnter, kDown, kEnter});
+  unsetenv("COMSPEC");
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(
+      test_support::read_file(log),
+      "/C|start http://veltrane.example.org\n/C|start mailto:orvendal@veltrane.example.org\n");
+  // Entry 5's text, then what the interpreter printed below it, then the menu again.
+  EXPECT_EQ(row(6).substr(0, 20), "Si vous avez des pro");
+  EXPECT_NE(screen.dump().find("\nopened"), std::string::npos);
+  expect_bars(5);
+}
+
+}  // namespace
+}  // namespace front_end
