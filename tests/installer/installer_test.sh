@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# The installer as a player runs it, in a real terminal (tmux, 80 x 25): the
+# distribution file and the sample image in a folder of their own, ./zozez.exe
+# started there. Checks the first screen (text and colours), patches with
+# "Patcher", checks the folder, quits with "Quitter" (reached by the up arrow's
+# wrap from entry 1), and checks that the farewell text stays on screen and
+# that the terminal's mode afterwards equals its mode before.
+#   installer_test.sh DISTRIBUTION_FILE SAMPLE_IMAGE TRANSLATED_IMAGE
+set -euo pipefail
+command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
+distribution=$(realpath "$1")
+image=$(realpath "$2")
+translated=$(realpath "$3")
+here=$(cd "$(dirname "$0")" && pwd)
+
+work=$(mktemp -d)
+folder=$work/folder # only the player's files: what the pane records goes to $work
+socket="zozez-installer-test-$$"
+tm() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  tm kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- pane:"
+  tm capture-pane -p -t t 2>/dev/null || true
+  echo "--- folder:"
+  ls -la "$folder" 2>/dev/null || true
+  exit 1
+}
+
+# Waits (up to 120 s: the sanitizer build on a loaded machine is slow) until a command succeeds.
+wait_until() {
+  local what=$1
+  shift
+  for _ in $(seq 1200); do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  fail "timed out waiting for $what"
+}
+pane_has() { tm capture-pane -p -t t | grep -qF -- "$1"; }
+pane_row() { tm capture-pane -p -t t | sed -n "${1}p"; }
+# "TEXT|FOREGROUND on BACKGROUND" of columns FIRST to LAST of ROW, colours as the front end numbers them.
+cells() { tm capture-pane -p -e -t t | python3 "$here/pane_cells.py" "$1" "$2" "$3"; }
+bar() { cells "$1" 32 47; }
+bar_is() { [ "$(bar "$1")" = "$2" ]; }
+ended() { [ -e "$work/done" ]; }
+expect_row() { # ROW TEXT: the row's text, trailing blanks aside
+  local row
+  row=$(pane_row "$1")
+  [ "$row" = "$2" ] || fail "row $1 is '$row', expected '$2'"
+}
+expect_empty_rows() { # FIRST LAST
+  for row in $(seq "$1" "$2"); do expect_row "$row" ""; done
+}
+expect_cells() { # ROW FIRST LAST TEXT|COLOURS
+  local got
+  got=$(cells "$1" "$2" "$3")
+  [ "$got" = "$4" ] || fail "row $1, columns $2-$3: '$got', expected '$4'"
+}
+
+header=(
+  "Veltrane - Traduction de Korvath"
+  "Utiliser ↑↓ pour naviguer. ENTREE pour séléctionner"
+  "VTPatch version 1.0 - Programme d'installation réalisé par Orvendal"
+  "Copyright (c) 2000 Veltrane - Tous droits réservés"
+)
+# As stored: padded to 16 characters (printf would count the bytes of "é").
+labels=("Patcher         " "Légalité        " "Informations    " "Visiter         " "Mailer          "
+  "Quitter         ")
+expect_header() {
+  local i
+  for i in 0 1 2 3; do expect_row $((i + 1)) "${header[i]}"; done
+  expect_cells 1 1 32 "${header[0]}|15 on 0"
+  expect_cells 2 1 8 "Utiliser|7 on 0"
+}
+# The six bars at rows 11-16, columns 32-47, entry SELECTED in 15 on 1 and the others in 0 on 7.
+expect_menu() { # SELECTED
+  local i colours
+  for i in 1 2 3 4 5 6; do
+    colours="0 on 7"
+    [ "$i" = "$1" ] && colours="15 on 1"
+    expect_cells $((10 + i)) 32 47 "${labels[i - 1]}|$colours"
+  done
+}
+
+mkdir "$folder"
+cp "$distribution" "$folder/zozez.exe"
+cp "$image" "$folder/krv.smc"
+# No COMSPEC: the front end's own command interpreter runs its command lines.
+tm new-session -d -s t -x 80 -y 25 -c "$folder" \
+  "stty size > '$work/size'; stty -g > '$work/before'; env -u COMSPEC ./zozez.exe;
+   echo \$? > '$work/status'; stty -g > '$work/after'; touch '$work/done'; sleep 600"
+tm set -g status off >/dev/null
+
+echo "== the first screen: the header and the menu, nothing else"
+wait_until "the menu" pane_has "Quitter"
+[ "$(cat "$work/size")" = "25 80" ] || fail "the terminal is $(cat "$work/size") (rows columns), not 25 80"
+expect_header
+expect_empty_rows 5 10
+for i in 1 2 3 4 5 6; do expect_row $((10 + i)) "$(printf '%31s' "")${labels[i - 1]%% *}"; done
+expect_menu 1
+expect_empty_rows 17 25
+
+echo "== Patcher"
+tm send-keys -t t Enter
+wait_until "the tool's success line" pane_has "Patch appliqué avec succès !"
+# The menu is drawn once the action has deleted the tool and the patch.
+wait_until "the menu after the action" bar_is 11 "Patcher         |15 on 1"
+expect_header
+expect_row 5 ""
+expect_row 6 "Application de zozez.ips..."
+pane_has "Opération en cours..." && fail "the busy text is still on screen"
+expect_menu 1
+cmp -s "$folder/zozez.smc" "$translated" || fail "zozez.smc is not the translated sample image"
+cmp -s "$folder/krv.smc" "$image" || fail "krv.smc has changed"
+cmp -s "$folder/zozez.exe" "$distribution" || fail "zozez.exe has changed"
+left=$(cd "$folder" && ls -A | tr '\n' ' ')
+[ "$left" = "krv.smc zozez.exe zozez.smc " ] || fail "the folder holds: $left"
+
+echo "== Quitter, reached with the up arrow from entry 1"
+tm send-keys -t t Up
+wait_until "entry 6 selected" bar_is 16 "Quitter         |15 on 1"
+expect_menu 6
+tm send-keys -t t Enter
+wait_until "the end" ended
+[ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status")"
+[ -s "$work/before" ] && cmp -s "$work/before" "$work/after" ||
+  fail "terminal mode changed: $(cat "$work/before") -> $(cat "$work/after")"
+
+echo "== the farewell text stays on screen"
+expect_header
+expect_row 5 ""
+# The text goes on at column 1 of the next row after column 80, in the middle of a word.
+farewell="Merci d'utiliser les traductions Veltrane ! N'oubliez pas de visiter notre site (http://veltrane.example.org) pour des mises à jour et nouvelles traductions."
+row6=$(cells 6 1 80)
+shown="${row6%|*}$(pane_row 7)"
+[ "$shown" = "$farewell" ] || fail "rows 6-7 show '$shown'"
+expect_empty_rows 8 25
+# The cursor is visible again, at column 1 of the row below the text, where the prompt goes.
+cursor=$(tm display -p -t t '#{cursor_flag} #{cursor_y} #{cursor_x}')
+[ "$cursor" = "1 7 0" ] || fail "cursor (visible, row from 0, column from 0): $cursor"
+
+echo "PASS"
