@@ -32,14 +32,14 @@ class MenuTest : public ::testing::Test {
     return false;
   }
 
-  // The entry whose bar is highlighted, or 0 when none or several are.
-  int selected_entry() const {
-    int selected = 0;
-    for (int entry = 1; entry <= 6; ++entry) {
-      const std::uint8_t attribute = screen.cell(10 + entry, 32).attribute;
-      if (attribute == kSelectedBar) selected = selected == 0 ? entry : -1;
-    }
-    return selected < 0 ? 0 : selected;
+  // Runs a new program on the keys until they run out, and takes its screen as this test's.
+  void run_fresh(const std::vector<const char*>& typed) {
+    ScreenModel fresh_screen;
+    ScriptedKeys fresh_keys;
+    Platform fresh_platform{fresh_screen, fresh_keys, output, false};
+    for (const char* key : typed) fresh_keys.add(key);
+    EXPECT_THROW(run_front_end(fresh_platform), NoMoreKeys);
+    screen = fresh_screen;
   }
 
   // Every bar covers exactly columns 32 to 47 in its colours.
@@ -96,12 +96,7 @@ TEST_F(MenuTest, ArrowsMoveTheSelectionAndWrapAround) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys.size());
-    ScreenModel case_screen;
-    ScriptedKeys case_keys;
-    Platform case_platform{case_screen, case_keys, output, false};
-    for (const char* key : c.keys) case_keys.add(key);
-    EXPECT_THROW(run_front_end(case_platform), NoMoreKeys);
-    screen = case_screen;
+    run_fresh(c.keys);
     expect_bars(c.selected);
   }
 }
@@ -125,12 +120,7 @@ TEST_F(MenuTest, TextEntriesShowTheirTextAboveTheMenuAndKeepTheirEntrySelected) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
-    ScreenModel case_screen;
-    ScriptedKeys case_keys;
-    Platform case_platform{case_screen, case_keys, output, false};
-    for (const char* key : c.keys) case_keys.add(key);
-    EXPECT_THROW(run_front_end(case_platform), NoMoreKeys);
-    screen = case_screen;
+    run_fresh(c.keys);
     EXPECT_EQ(row(1), "Veltrane - Traduction de Korvath");
     EXPECT_EQ(row(5), "");
     EXPECT_EQ(row(6).substr(0, c.text_start.size()), c.text_start);
