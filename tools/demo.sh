@@ -9,13 +9,7 @@ cmake --build build
 
 rm -rf demo
 mkdir -p demo
-cp build/sample/krv.smc demo/
-if [ -f build/distribution/zozez.exe ]; then
-  cp build/distribution/zozez.exe demo/
-  cd demo
-  exec ./zozez.exe
-fi
-# Until the distribution file exists: apply the sample patch with the IPS tool.
-cp build/sample/krv.smc demo/zozez.smc
-build/vtips/vtips a build/sample/zozez.ips demo/zozez.smc
-cmp demo/zozez.smc build/sample/zozez_translated.smc && echo "demo/zozez.smc is the translated sample image."
+cp build/sample/krv.smc build/distribution/zozez.exe demo/
+echo "Starting demo/zozez.exe beside the sample image demo/krv.smc."
+cd demo
+exec ./zozez.exe
