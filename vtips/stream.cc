@@ -17,7 +17,9 @@ Stream my_fopen(const char* filename, const char* mode, off_t* size) {
     report_file_error(filename, errno);
     return stream;
   }
-  std::setvbuf(stream.get(), nullptr, _IOFBF, kStreamBufferSize);
+  // glibc ignores the size when it is to allocate the buffer itself.
+  stream.get_deleter().buffer = std::make_unique<char[]>(kStreamBufferSize);
+  std::setvbuf(stream.get(), stream.get_deleter().buffer.get(), _IOFBF, kStreamBufferSize);
   if (size != nullptr) {
     if (fseeko(stream.get(), 0, SEEK_END) != 0 || (*size = ftello(stream.get())) < 0 ||
         fseeko(stream.get(), 0, SEEK_SET) != 0) {

@@ -8,7 +8,9 @@
 
 namespace vtips {
 
+/// Closes the stream; owns the stream's buffer, which must outlive it.
 struct StreamCloser {
+  std::unique_ptr<char[]> buffer;
   void operator()(FILE* f) const { std::fclose(f); }
 };
 
