@@ -102,9 +102,10 @@ std::string FdKeySource::read_available(int timeout_ms) {
   const int ready = ::poll(fds, wake_fd_ >= 0 ? 2 : 1, timeout_ms);
   if (ready <= 0) return {};  // timeout, or a signal cut the wait short
   if (wake_fd_ >= 0 && fds[1].revents != 0) {
+    // One read: a wake descriptor that blocks must not hang the wait; bytes left over only
+    // wake the next wait, which repaints once more.
     char drain[64];
-    while (::read(wake_fd_, drain, sizeof drain) > 0) {
-    }
+    [[maybe_unused]] const ssize_t ignored = ::read(wake_fd_, drain, sizeof drain);
     woken_ = true;
   }
   if (fds[0].revents == 0) return {};

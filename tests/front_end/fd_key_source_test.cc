@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "front_end/failure.h"
+#include "front_end/platform.h"
+#include "front_end/scripted_io.h"
+#include "front_end/terminal_session.h"
+#include "front_end/unique_fd.h"
+
+namespace front_end {
+namespace {
+
+struct Pipe {
+  Pipe() {
+    int fds[2];
+    EXPECT_EQ(::pipe(fds), 0);
+    read_end = UniqueFd(fds[0]);
+    write_end = UniqueFd(fds[1]);
+  }
+  void put(const std::string& bytes) const {
+    EXPECT_EQ(::write(write_end.get(), bytes.data(), bytes.size()),
+              static_cast<ssize_t>(bytes.size()));
+  }
+  UniqueFd read_end;
+  UniqueFd write_end;
+};
+
+// The descriptor source gives what is waiting, "" after a timeout, and wakes for a resize.
+TEST(FdKeySource, ReadsWaitsAndWakes) {
+  Pipe input;
+  Pipe wake;
+  FdKeySource keys(input.read_end.get(), wake.read_end.get());
+  EXPECT_EQ(keys.read_available(0), "");
+  EXPECT_EQ(keys.read_available(10), "");
+  input.put("\x1b[B");
+  EXPECT_EQ(keys.read_available(-1), "\x1b[B");
+  EXPECT_FALSE(keys.take_resize());
+  wake.put("w");
+  EXPECT_EQ(keys.read_available(-1), "");
+  EXPECT_TRUE(keys.take_resize());
+  EXPECT_FALSE(keys.take_resize());
+}
+
+// When the input ends (the terminal hung up) the run ends instead of spinning.
+TEST(FdKeySource, EndOfInputEndsTheRun) {
+  Pipe input;
+  FdKeySource keys(input.read_end.get());
+  input.write_end.reset();
+  EXPECT_THROW(keys.read_available(-1), ProgramEnd);
+}
+
+// Over a real descriptor, a lone Escape is told from an arrow by the quiet after it.
+TEST(FdKeySource, PlatformTellsEscapeFromAnArrow) {
+  Pipe input;
+  FdKeySource keys(input.read_end.get());
+  ScreenModel screen;
+  StringSink output;
+  Platform platform(screen, keys, output, false);
+  input.put("\x1b");
+  EXPECT_EQ(platform.read_key(), "") << "too early to tell";
+  EXPECT_EQ(platform.wait_key(), "\x1b");
+  input.put("\x1b[A\x1b");
+  EXPECT_EQ(platform.wait_key(), std::string("\0\x48", 2));
+  EXPECT_EQ(platform.wait_key(), "\x1b");
+}
+
+}  // namespace
+}  // namespace front_end
