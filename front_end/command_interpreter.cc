@@ -123,9 +123,26 @@ std::string find_on_path(const std::string& name) {
   }
 }
 
+// Without a graphical desktop xdg-open falls back to a console browser, which cannot work with
+// its output in our pipe and no keyboard: it could hold the front end up for good.
+bool has_desktop() {
+#ifdef __APPLE__
+  return true;
+#else
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && value[0] != '\0') return true;
+  }
+  return false;
+#endif
+}
+
 void start_target(const ParsedCommand& command, const CommandOutput& output,
                   const Console& console) {
   if (command.rest.empty()) return console.say("Required parameter missing");
+  if (!has_desktop()) {
+    return console.say("Cannot open " + command.rest + ": no graphical desktop");
+  }
   const std::string opener = find_on_path(kOpener);
   if (opener.empty()) {
     return console.say(std::string("Cannot open ") + command.rest + ": " + kOpener +

@@ -217,6 +217,7 @@ TEST_F(InterpreterTest, StartHandsTheTargetToTheOpener) {
   write_script("bin/xdg-open", "printf '%s|' \"$#\" \"$@\" > " + folder_.file("opened") + "\n",
                0755);
   const ScopedEnv path("PATH", folder_.file("bin").c_str());
+  const ScopedEnv display("DISPLAY", ":0");
   platform.run_command("start mailto:orvendal@veltrane.example.org");
   EXPECT_EQ(read_file("opened"), "1|mailto:orvendal@veltrane.example.org|");
 }
@@ -225,10 +226,24 @@ TEST_F(InterpreterTest, StartHandsTheTargetToTheOpener) {
 TEST_F(InterpreterTest, StartWithoutAnOpener) {
   ASSERT_EQ(::mkdir("vide", 0755), 0);
   const ScopedEnv path("PATH", folder_.file("vide").c_str());
+  const ScopedEnv display("DISPLAY", ":0");
   platform.print_line("Ouverture du navigateur.");
   platform.run_command("start http://veltrane.example.org");
   EXPECT_EQ(row(2), "Cannot open http://veltrane.example.org: xdg-open is not installed");
   EXPECT_EQ(screen.cursor_row(), 3);
+}
+
+// Without a graphical desktop, "start" says so instead of letting xdg-open fall back to a
+// console browser that would run inside our pipe.
+TEST_F(InterpreterTest, StartWithoutADesktop) {
+  ASSERT_EQ(::mkdir("bin", 0755), 0);
+  write_script("bin/xdg-open", "touch " + folder_.file("opened") + "\n", 0755);
+  const ScopedEnv path("PATH", folder_.file("bin").c_str());
+  const ScopedEnv display("DISPLAY", nullptr);
+  const ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+  platform.run_command("start http://veltrane.example.org");
+  EXPECT_EQ(row(1), "Cannot open http://veltrane.example.org: no graphical desktop");
+  EXPECT_FALSE(file_exists("opened"));
 }
 
 // With COMSPEC set, that program gets "/C" and the line as two arguments, and its output shows.
