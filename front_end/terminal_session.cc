@@ -20,6 +20,8 @@ namespace {
 
 // What the signal handlers need to put the terminal back; set while a session lives.
 termios saved_mode;
+termios raw_mode;
+volatile sig_atomic_t session_active = 0;
 volatile sig_atomic_t raw_mode_on = 0;
 volatile sig_atomic_t wake_fd = -1;
 std::terminate_handler previous_terminate = nullptr;
@@ -51,6 +53,45 @@ void restore_terminal() {
   ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
 }
 
+void wake_for_repaint() {
+  if (wake_fd >= 0) {
+    const char byte = 'w';
+    [[maybe_unused]] const ssize_t ignored = ::write(wake_fd, &byte, 1);
+  }
+}
+
+// Async-signal-safe: raw mode again after a stop, and everything painted again.
+void reenter_raw_mode() {
+  if (!session_active || raw_mode_on) return;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode);
+  raw_mode_on = 1;
+  wake_for_repaint();
+}
+
+void handle(int signal, void (*handler)(int));
+
+// Ctrl-Z is an ordinary key here, but a SIGTSTP sent from outside stops the program: the shell
+// gets its terminal back as it was, and raw mode returns when the program continues.
+void on_stop(int) {
+  const int saved_errno = errno;
+  restore_terminal();
+  ::signal(SIGTSTP, SIG_DFL);
+  ::raise(SIGTSTP);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // the stop happens here
+  handle(SIGTSTP, on_stop);
+  reenter_raw_mode();
+  errno = saved_errno;
+}
+
+void on_continue(int) {
+  const int saved_errno = errno;
+  reenter_raw_mode();
+  errno = saved_errno;
+}
+
 void on_fatal_signal(int signal) {
   restore_terminal();
   ::signal(signal, SIG_DFL);
@@ -59,10 +100,7 @@ void on_fatal_signal(int signal) {
 
 void on_resize(int) {
   const int saved_errno = errno;
-  if (wake_fd >= 0) {
-    const char byte = 'w';
-    [[maybe_unused]] const ssize_t ignored = ::write(wake_fd, &byte, 1);
-  }
+  wake_for_repaint();
   errno = saved_errno;
 }
 
@@ -135,26 +173,30 @@ TerminalSession::WakePipe::WakePipe() {
 
 TerminalSession::TerminalSession() : keys_(STDIN_FILENO, wake_.read_end.get()) {
   ::tcgetattr(STDIN_FILENO, &saved_mode);
-  termios raw = saved_mode;
-  raw.c_iflag &= ~(BRKINT | ICRNL | INPCK | ISTRIP | IXON | INLCR | IGNCR);
-  raw.c_oflag &= ~OPOST;
-  raw.c_cflag |= CS8;
-  raw.c_lflag &= ~(ECHO | ICANON | IEXTEN | ISIG);
-  raw.c_cc[VMIN] = 0;
-  raw.c_cc[VTIME] = 0;
+  raw_mode = saved_mode;
+  raw_mode.c_iflag &= ~(BRKINT | ICRNL | INPCK | ISTRIP | IXON | INLCR | IGNCR);
+  raw_mode.c_oflag &= ~OPOST;
+  raw_mode.c_cflag |= CS8;
+  raw_mode.c_lflag &= ~(ECHO | ICANON | IEXTEN | ISIG);
+  raw_mode.c_cc[VMIN] = 0;
+  raw_mode.c_cc[VTIME] = 0;
   wake_fd = wake_.write_end.get();
   for (int signal : kFatalSignals) handle(signal, on_fatal_signal);
   handle(SIGWINCH, on_resize);
+  handle(SIGTSTP, on_stop);
+  handle(SIGCONT, on_continue);
   previous_terminate = std::set_terminate(on_terminate);
   std::atexit(restore_terminal);
+  session_active = 1;
   raw_mode_on = 1;
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode);
 }
 
 TerminalSession::~TerminalSession() {
+  session_active = 0;
   restore_terminal();
   for (int signal : kFatalSignals) ::signal(signal, SIG_DFL);
-  ::signal(SIGWINCH, SIG_DFL);
+  for (int signal : {SIGWINCH, SIGTSTP, SIGCONT}) ::signal(signal, SIG_DFL);
   std::set_terminate(previous_terminate);
   wake_fd = -1;
 }

@@ -1,7 +1,8 @@
 // The real terminal on standard input and output. While a session lives the
 // terminal is in raw mode (no echo, no line editing, Ctrl-C an ordinary key,
 // Enter code 13); its mode, colours and cursor come back when the session
-// ends, and on SIGTERM, SIGHUP, SIGQUIT, SIGINT and std::terminate too.
+// ends, and on SIGTERM, SIGHUP, SIGQUIT, SIGINT and std::terminate too. A
+// SIGTSTP from outside hands the terminal back while the program is stopped.
 #pragma once
 
 #include <string>

@@ -3,7 +3,7 @@
 # the pane shows, its colours, the keys as decoded, and that the terminal's
 # mode afterwards equals its mode before: after a normal end, after the
 # failure report, after SIGTERM, after an exception that escapes, and when the
-# terminal is too small. A resize makes the program paint everything again.
+# terminal is too small; while stopped by SIGTSTP the mode is given back. A resize makes the program paint everything again.
 #   terminal_test.sh DRIVER
 set -euo pipefail
 driver=$(realpath "$1")
@@ -111,6 +111,34 @@ echo "== SIGTERM"
 start 80 25 signal
 wait_until "the first screen" pane_has "PRET"
 kill -TERM "$(cat pid)"
+wait_until "the end" ended
+same_mode
+
+echo "== stopped from outside, then brought back with fg"
+# An interactive shell with job control, as a user has it.
+start_shell() {
+  mkdir -p "$work/$1"
+  cd "$work/$1"
+  [ -n "$socket" ] && tm kill-server 2>/dev/null || true
+  socket="vtpatch-test-$$-$1"
+  sockets+=("$socket")
+  tm new-session -d -s t -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile -i"
+  tm set -g status off >/dev/null
+}
+type_line() { tm send-keys -t t -l "$1"; tm send-keys -t t Enter; }
+start_shell stop
+type_line "tty > tty; stty -g > before; '$driver' pid; stty -g > after; touch done"
+wait_until "the first screen" pane_has "PRET"
+kill -TSTP "$(cat pid)"
+wait_until "the shell's prompt" pane_has "Stopped"
+type_line "stty -g > stopped; fg"
+wait_until "the mode while stopped" [ -s stopped ]
+cmp -s before stopped || fail "mode while stopped: $(cat stopped), before: $(cat before)"
+wait_until "a repaint over the shell's lines" eval '! pane_has "Stopped"'
+[ "$(pane_row 1)" = "Veltrane - Traduction de Korvath" ] || fail "row 1 after fg"
+tm send-keys -t t Down
+wait_until "a key after fg" pane_has_line "touche 1 : 0,80"
+tm send-keys -t t q
 wait_until "the end" ended
 same_mode
 
