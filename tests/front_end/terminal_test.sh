@@ -8,6 +8,7 @@
 set -euo pipefail
 driver=$(realpath "$1")
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
+unset TMUX  # our private servers are not nested in the caller's tmux, if any
 
 work=$(mktemp -d)
 socket=""
