@@ -42,21 +42,30 @@ pane_has_line() { tm capture-pane -p -t t | grep -qxF -- "$1"; }
 pane_row() { tm capture-pane -p -t t | sed -n "${1}p"; }
 pane_row_sgr() { tm capture-pane -p -e -t t | sed -n "${1}p"; }
 
-# Starts the driver in a fresh session of the given size, the mode recorded before and after.
-start() {
-  local width=$1 height=$2 run=$3
+# A fresh tmux server and session of the given size in a fresh folder, running a command. Each
+# run has a server of its own: a server that is still exiting cannot take a new session.
+new_session() {
+  local width=$1 height=$2 run=$3 command=$4
   mkdir -p "$work/$run"
   cd "$work/$run"
-  # Each run has a server of its own: a server that is still exiting cannot take a new session.
-  [ -n "$socket" ] && tm kill-server 2>/dev/null || true
+  if [ -n "$socket" ]; then tm kill-server 2>/dev/null || true; fi
   socket="vtpatch-test-$$-$run"
   sockets+=("$socket")
-  tm new-session -d -s t -x "$width" -y "$height" \
-    "tty > tty; stty -g > before; '$driver' pid; echo \$? > status; stty -g > after; touch done; sleep 600"
+  tm new-session -d -s t -x "$width" -y "$height" "$command"
   tm set -g status off >/dev/null
 }
-ended() { [ -e done ]; }
-same_mode() { [ -s before ] && cmp -s before after || fail "terminal mode changed: $(cat before) -> $(cat after)"; }
+
+# Starts the driver, the terminal's mode recorded before and after.
+start() {
+  new_session "$1" "$2" "$3" \
+    "tty > tty; stty -g > before; '$driver' pid; echo \$? > status; stty -g > after; touch finished; sleep 600"
+}
+ended() { [ -e finished ]; }
+same_mode() {
+  if ! [ -s before ] || ! cmp -s before after; then
+    fail "terminal mode changed: $(cat before) -> $(cat after)"
+  fi
+}
 
 echo "== keys, colours and a normal end"
 start 80 25 normal
@@ -117,18 +126,10 @@ same_mode
 
 echo "== stopped from outside, then brought back with fg"
 # An interactive shell with job control, as a user has it.
-start_shell() {
-  mkdir -p "$work/$1"
-  cd "$work/$1"
-  [ -n "$socket" ] && tm kill-server 2>/dev/null || true
-  socket="vtpatch-test-$$-$1"
-  sockets+=("$socket")
-  tm new-session -d -s t -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile -i"
-  tm set -g status off >/dev/null
-}
+start_shell() { new_session 80 25 "$1" "env PS1='$ ' bash --norc --noprofile -i"; }
 type_line() { tm send-keys -t t -l "$1"; tm send-keys -t t Enter; }
 start_shell stop
-type_line "tty > tty; stty -g > before; '$driver' pid; stty -g > after; touch done"
+type_line "tty > tty; stty -g > before; '$driver' pid; stty -g > after; touch finished"
 wait_until "the first screen" pane_has "PRET"
 kill -TSTP "$(cat pid)"
 wait_until "the shell's prompt" pane_has "Stopped"
