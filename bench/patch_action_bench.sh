@@ -28,7 +28,7 @@ ms() { python3 -c "print(f'{$1 * 1000:.2f}')"; }
 echo "== patch action on the sample data ($(stat -c %s "$distribution")-byte zozez.exe)"
 read -r copy_before apply_before < <(floor)
 # No COMSPEC: the front end's own command interpreter runs the command lines, as on Linux.
-results=$(env -u COMSPEC "$program" "$distribution" "$SAMPLE/krv.smc" "$SAMPLE/zozez_translated.smc" 21)
+results=$(env -u COMSPEC "$program" "$distribution" "$SAMPLE/krv.smc" "$SAMPLE/zozez_translated.smc" 31)
 read -r copy_after apply_after < <(floor)
 floor_seconds=$(python3 -c "print(min($copy_before + $apply_before, $copy_after + $apply_after))")
 echo "floor: cp $(ms "$copy_before") / $(ms "$copy_after") ms, vtips a $(ms "$apply_before") / $(ms "$apply_after") ms (before / after)"

@@ -78,18 +78,30 @@ front_end::DistributionLayout layout_of(const std::string& distribution_file) {
           record.values[kStep],         record.values[kPatchBase], record.values[kPatchLength]};
 }
 
-double median_seconds(int runs, const std::function<void()>& prepare,
-                      const std::function<void()>& work, const std::function<void()>& check) {
-  std::vector<double> times;
+// One piece of work to time: what goes before it untimed, the work, and the check after it.
+struct Measured {
+  std::function<void()> prepare;
+  std::function<void()> work;
+  std::function<void()> check;
+  std::vector<double> seconds;
+};
+
+// Runs the works in turn, `runs` rounds, so that all of them see the same load on the machine.
+void measure_in_turn(int runs, const std::vector<Measured*>& all) {
   for (int i = 0; i < runs; ++i) {
-    prepare();
-    const auto start = Clock::now();
-    work();
-    times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-    check();
+    for (Measured* measured : all) {
+      measured->prepare();
+      const auto start = Clock::now();
+      measured->work();
+      measured->seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+      measured->check();
+    }
   }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+}
+
+double median(std::vector<double> seconds) {
+  std::sort(seconds.begin(), seconds.end());
+  return seconds[seconds.size() / 2];
 }
 
 void require(bool condition, const std::string& what) {
@@ -151,7 +163,6 @@ int run(int argc, char** argv) {
   };
   action();  // warms the caches; not counted
   check_action();
-  const double action_seconds = median_seconds(runs, forget_output, action, check_action);
 
   const auto remove_pieces = [] {
     fs::remove("vtips.exe");
@@ -171,18 +182,19 @@ int run(int argc, char** argv) {
                 read_whole("zozez.ips") == piece(layout.patch_base, layout.patch_length),
             "the extracted pieces differ from the distribution file's");
   };
-  const double extraction_seconds =
-      median_seconds(runs, remove_pieces, extraction, check_extraction);
   const auto whole_copies = [&] {
     copy_piece_whole(layout.tool_base, layout.tool_length, "vtips.exe");
     copy_piece_whole(layout.patch_base, layout.patch_length, "zozez.ips");
   };
-  const double floor_seconds = median_seconds(runs, remove_pieces, whole_copies, check_extraction);
+  Measured whole_action{forget_output, action, check_action, {}};
+  Measured byte_by_byte{remove_pieces, extraction, check_extraction, {}};
+  Measured whole_pieces{remove_pieces, whole_copies, check_extraction, {}};
+  measure_in_turn(runs, {&whole_action, &byte_by_byte, &whole_pieces});
   remove_pieces();
 
-  std::printf("action %.6f\n", action_seconds);
-  std::printf("extraction %.6f\n", extraction_seconds);
-  std::printf("extraction_floor %.6f\n", floor_seconds);
+  std::printf("action %.6f\n", median(whole_action.seconds));
+  std::printf("extraction %.6f\n", median(byte_by_byte.seconds));
+  std::printf("extraction_floor %.6f\n", median(whole_pieces.seconds));
   std::printf("extracted_bytes %.0f\n", layout.tool_length + layout.patch_length);
   std::printf("runs %d\n", runs);
   return 0;
