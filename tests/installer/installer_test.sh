@@ -108,7 +108,10 @@ expect_empty_rows 17 25
 
 echo "== Patcher"
 tm send-keys -t t Enter
-wait_until "the tool's success line" pane_has "Patch appliqué avec succès !"
+# The front end's refusals say "introuvable", the tool's failures "invalide" or "erreur".
+action_ended() { tm capture-pane -p -t t | grep -qE "Patch appliqué avec succès !|introuvable|invalide|erreur"; }
+wait_until "the end of the action" action_ended
+pane_has "Patch appliqué avec succès !" || fail "no success line"
 # The menu is drawn once the action has deleted the tool and the patch.
 wait_until "the menu after the action" bar_is 11 "Patcher         |15 on 1"
 expect_header
