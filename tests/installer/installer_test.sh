@@ -19,9 +19,12 @@ socket="zozez-installer-test-$$"
 tm() { tmux -L "$socket" -f /dev/null "$@"; }
 cleanup() {
   tm kill-server 2>/dev/null || true
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket" # tmux leaves its socket file behind
   rm -rf "$work"
 }
 trap cleanup EXIT
+# A test killed on its timeout still takes its tmux server down.
+trap 'exit 1' TERM INT HUP
 
 fail() {
   echo "FAIL: $*"
