@@ -18,7 +18,6 @@ namespace {
 
 constexpr std::int64_t kBlockSize = 64 * 1024;
 constexpr int kLowestNumber = 1;
-constexpr int kHighestNumber = 255;
 
 [[noreturn]] void fail(const char* message) {
   throw PlatformFailure(message);
@@ -67,6 +66,11 @@ class ByteFiles::File {
   std::int64_t length() const { return length_; }
 
   void read_at(std::int64_t offset, char* out, std::int64_t count) {
+    // One byte from the block in hand: the patch action's extraction does nothing else.
+    if (count == 1 && filled_ && offset >= base_ && offset - base_ < kBlockSize) {
+      *out = block_[offset - base_];
+      return;
+    }
     while (count > 0) {
       select_block(offset);
       if (!filled_) fill_block();
@@ -80,6 +84,15 @@ class ByteFiles::File {
   }
 
   void write_at(std::int64_t offset, const char* in, std::int64_t count) {
+    // One byte that joins the new bytes of the block in hand: the extraction's writes.
+    const std::int64_t at = offset - base_;
+    if (count == 1 && at >= 0 && at < kBlockSize && dirty_end_ > dirty_begin_ &&
+        at >= dirty_begin_ && at <= dirty_end_) {
+      block_[at] = *in;
+      dirty_end_ = std::max(dirty_end_, at + 1);
+      length_ = std::max(length_, offset + 1);
+      return;
+    }
     while (count > 0) {
       select_block(offset);
       const std::int64_t in_block = offset - base_;
@@ -140,7 +153,9 @@ class ByteFiles::File {
 
   // Reads the block from disk; bytes beyond the end of the file are 0.
   void fill_block() {
-    std::vector<char> disk(kBlockSize, 0);
+    // The spare block is reused: a fresh 64 KiB per block costs page faults.
+    std::vector<char>& disk = spare_;
+    disk.assign(kBlockSize, 0);
     std::int64_t done = 0;
     const std::int64_t wanted = std::clamp<std::int64_t>(length_ - base_, 0, kBlockSize);
     while (done < wanted) {
@@ -159,6 +174,7 @@ class ByteFiles::File {
 
   int fd_;
   std::vector<char> block_;
+  std::vector<char> spare_;
   std::int64_t base_ = -1;
   bool filled_ = false;
   std::int64_t dirty_begin_ = 0;
@@ -176,7 +192,7 @@ void ByteFiles::open(std::string_view name, int number) {
   if (number < kLowestNumber || number > kHighestNumber) {
     fail(failure_message::kBadFileNameOrNumber);
   }
-  if (files_.count(number)) fail(failure_message::kFileAlreadyOpen);
+  if (files_[number]) fail(failure_message::kFileAlreadyOpen);
   const std::string path = utf8_from_cp437(name);
   if (path.empty()) fail(failure_message::kBadFileNameOrNumber);
   int fd = -1;
@@ -190,7 +206,7 @@ void ByteFiles::open(std::string_view name, int number) {
     if (!refused(error)) break;
   }
   if (fd < 0) fail(message_of_error(error));
-  files_.emplace(number, std::make_unique<File>(fd));
+  files_[number] = std::make_unique<File>(fd);
 }
 
 std::int64_t ByteFiles::length(int number) {
@@ -210,18 +226,16 @@ void ByteFiles::write_at(int number, std::int64_t position, std::string_view byt
 }
 
 void ByteFiles::close(int number) {
-  const auto found = files_.find(number);
-  if (found == files_.end()) return;
+  if (number < kLowestNumber || number > kHighestNumber || !files_[number]) return;
   // The file is closed even when writing it out fails; the failure is still reported.
-  const std::unique_ptr<File> file = std::move(found->second);
-  files_.erase(found);
+  const std::unique_ptr<File> file = std::move(files_[number]);
   file->flush();
 }
 
 void ByteFiles::close_all(bool quietly) {
-  while (!files_.empty()) {
+  for (int number = kLowestNumber; number <= kHighestNumber; ++number) {
     try {
-      close(files_.begin()->first);
+      close(number);
     } catch (const PlatformFailure&) {
       if (!quietly) throw;
     }
@@ -229,17 +243,22 @@ void ByteFiles::close_all(bool quietly) {
 }
 
 void ByteFiles::flush_all() {
-  for (auto& [number, file] : files_) file->flush();
+  for (const std::unique_ptr<File>& file : files_) {
+    if (file) file->flush();
+  }
 }
 
 void ByteFiles::forget_cached() {
-  for (auto& [number, file] : files_) file->forget_cached();
+  for (const std::unique_ptr<File>& file : files_) {
+    if (file) file->forget_cached();
+  }
 }
 
 ByteFiles::File& ByteFiles::open_file(int number) {
-  const auto found = files_.find(number);
-  if (found == files_.end()) fail(failure_message::kBadFileNameOrNumber);
-  return *found->second;
+  if (number < kLowestNumber || number > kHighestNumber || !files_[number]) {
+    fail(failure_message::kBadFileNameOrNumber);
+  }
+  return *files_[number];
 }
 
 }  // namespace front_end

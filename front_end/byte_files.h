@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,7 +51,8 @@ class ByteFiles {
   /// The open file of a number; "Bad file name or number" when none.
   File& open_file(int number);
 
-  std::map<int, std::unique_ptr<File>> files_;
+  static constexpr int kHighestNumber = 255;
+  std::array<std::unique_ptr<File>, kHighestNumber + 1> files_;  // by number; 0 is never used
 };
 
 }  // namespace front_end

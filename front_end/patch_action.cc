@@ -67,9 +67,9 @@ void extract_piece(Platform& platform, const Texts& texts, double offset, double
   const DistributionLayout layout = distribution_layout();
   platform.open_byte_file(texts.distribution_file_name, kReadFile);
   platform.open_byte_file(name, kWriteFile);
-  std::string buffer;
+  std::string buffer(1, ' ');
   for (double k = layout.counter_start + layout.step; k <= length; k += layout.step) {
-    buffer = " ";
+    buffer[0] = ' ';  // a space before each read: the one-character text is refilled
     platform.read_bytes_at(kReadFile, static_cast<std::int64_t>(offset + k), buffer);
     platform.write_bytes_at(kWriteFile, static_cast<std::int64_t>(k), buffer);
   }

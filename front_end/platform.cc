@@ -71,14 +71,6 @@ std::int64_t Platform::file_length(int number) {
   return files_.length(number);
 }
 
-void Platform::read_bytes_at(int number, std::int64_t position, std::string& text) {
-  files_.read_at(number, position, text);
-}
-
-void Platform::write_bytes_at(int number, std::int64_t position, std::string_view text) {
-  files_.write_at(number, position, text);
-}
-
 std::int64_t Platform::existing_file_length(std::string_view name) {
   struct stat info {};
   if (stat(std::string(name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;

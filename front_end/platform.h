@@ -59,10 +59,14 @@ class Platform {
   std::int64_t file_length(int number);
 
   /// Fills `text` with the file's bytes from the 1-based position; 0 beyond the end.
-  void read_bytes_at(int number, std::int64_t position, std::string& text);
+  void read_bytes_at(int number, std::int64_t position, std::string& text) {
+    files_.read_at(number, position, text);
+  }
 
   /// Writes the text's bytes at the 1-based position, extending the file as needed.
-  void write_bytes_at(int number, std::int64_t position, std::string_view text);
+  void write_bytes_at(int number, std::int64_t position, std::string_view text) {
+    files_.write_at(number, position, text);
+  }
 
   /// The length of a regular file of the current folder, or -1 when there is none; creates
   /// nothing and opens no number.
