@@ -13,33 +13,14 @@ unset TMUX  # our private servers are not nested in the caller's tmux, if any
 work=$(mktemp -d)
 socket=""
 sockets=()
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
+source "$(dirname "$0")/../support/tmux.sh"
 cleanup() {
-  for socket in "${sockets[@]}"; do tm kill-server 2>/dev/null || true; done
+  for socket in "${sockets[@]}"; do stop_tmux_server; done
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-fail() {
-  echo "FAIL: $*"
-  echo "--- pane:"
-  tm capture-pane -p -t t 2>/dev/null || true
-  exit 1
-}
-
-# Waits (up to 60 s, for a loaded machine) until a command succeeds.
-wait_until() {
-  local what=$1
-  shift
-  for _ in $(seq 600); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  fail "timed out waiting for $what"
-}
-pane_has() { tm capture-pane -p -t t | grep -qF -- "$1"; }
 pane_has_line() { tm capture-pane -p -t t | grep -qxF -- "$1"; }
-pane_row() { tm capture-pane -p -t t | sed -n "${1}p"; }
 pane_row_sgr() { tm capture-pane -p -e -t t | sed -n "${1}p"; }
 
 # A fresh tmux server and session of the given size in a fresh folder, running a command. Each
@@ -48,7 +29,7 @@ new_session() {
   local width=$1 height=$2 run=$3 command=$4
   mkdir -p "$work/$run"
   cd "$work/$run"
-  if [ -n "$socket" ]; then tm kill-server 2>/dev/null || true; fi
+  if [ -n "$socket" ]; then stop_tmux_server; fi
   socket="vtpatch-test-$$-$run"
   sockets+=("$socket")
   tm new-session -d -s t -x "$width" -y "$height" "$command"

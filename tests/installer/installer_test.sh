@@ -16,37 +16,20 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 folder=$work/folder # only the player's files: what the pane records goes to $work
 socket="zozez-installer-test-$$"
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
+source "$here/../support/tmux.sh"
 cleanup() {
-  tm kill-server 2>/dev/null || true
-  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket" # tmux leaves its socket file behind
+  stop_tmux_server
   rm -rf "$work"
 }
 trap cleanup EXIT
 # A test killed on its timeout still takes its tmux server down.
 trap 'exit 1' TERM INT HUP
 
-fail() {
-  echo "FAIL: $*"
-  echo "--- pane:"
-  tm capture-pane -p -t t 2>/dev/null || true
+on_failure() {
   echo "--- folder:"
   ls -la "$folder" 2>/dev/null || true
-  exit 1
 }
 
-# Waits (up to 120 s: the sanitizer build on a loaded machine is slow) until a command succeeds.
-wait_until() {
-  local what=$1
-  shift
-  for _ in $(seq 1200); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  fail "timed out waiting for $what"
-}
-pane_has() { tm capture-pane -p -t t | grep -qF -- "$1"; }
-pane_row() { tm capture-pane -p -t t | sed -n "${1}p"; }
 # "TEXT|FOREGROUND on BACKGROUND" of columns FIRST to LAST of ROW, colours as the front end numbers them.
 cells() { tm capture-pane -p -e -t t | python3 "$here/pane_cells.py" "$1" "$2" "$3"; }
 bar() { cells "$1" 32 47; }

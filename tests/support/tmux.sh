@@ -1,0 +1,34 @@
+# Helpers for tests that run a program inside a private tmux server; source it.
+# The sourcing script sets `socket` (the server's name) before it starts a
+# server, and may define `on_failure` to print more when a check fails. The
+# session is always named t.
+
+tm() { tmux -L "$socket" -f /dev/null "$@"; }
+
+# Takes the server down; tmux leaves its socket file behind, so that goes too.
+stop_tmux_server() {
+  tm kill-server 2>/dev/null || true
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
+}
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- pane:"
+  tm capture-pane -p -t t 2>/dev/null || true
+  if declare -F on_failure >/dev/null; then on_failure; fi
+  exit 1
+}
+
+# Waits until a command succeeds: up to 120 s, for a loaded machine or a sanitizer build.
+wait_until() {
+  local what=$1
+  shift
+  for _ in $(seq 1200); do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  fail "timed out waiting for $what"
+}
+
+pane_has() { tm capture-pane -p -t t | grep -qF -- "$1"; }
+pane_row() { tm capture-pane -p -t t | sed -n "${1}p"; }
