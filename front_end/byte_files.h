@@ -1,13 +1,14 @@
-// The front end's numbered byte files over POSIX descriptors. Each file keeps
-// one block of its bytes in memory, so that the patch action's one-byte reads
-// and writes cost a memory copy, not a system call.
+// The front end's numbered byte files over POSIX descriptors (see ByteFile),
+// with 1-based positions and the failure messages of the file operations.
 #pragma once
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "front_end/byte_file.h"
 
 namespace front_end {
 
@@ -29,10 +30,18 @@ class ByteFiles {
   std::int64_t length(int number);
 
   /// Fills `bytes` from the 1-based position; bytes beyond the end come back as 0.
-  void read_at(int number, std::int64_t position, std::string& bytes);
+  void read_at(int number, std::int64_t position, std::string& bytes) {
+    ByteFile& file = open_file(number);
+    if (position < 1) bad_position();
+    file.read_at(position - 1, bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  }
 
   /// Writes `bytes` at the 1-based position, extending the file as needed.
-  void write_at(int number, std::int64_t position, std::string_view bytes);
+  void write_at(int number, std::int64_t position, std::string_view bytes) {
+    ByteFile& file = open_file(number);
+    if (position < 1) bad_position();
+    file.write_at(position - 1, bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  }
 
   /// Writes out and closes the file; a number that is not open is ignored.
   void close(int number);
@@ -47,12 +56,17 @@ class ByteFiles {
   void forget_cached();
 
  private:
-  class File;
-  /// The open file of a number; "Bad file name or number" when none.
-  File& open_file(int number);
-
   static constexpr int kHighestNumber = 255;
-  std::array<std::unique_ptr<File>, kHighestNumber + 1> files_;  // by number; 0 is never used
+
+  /// The open file of a number; "Bad file name or number" when none.
+  ByteFile& open_file(int number) {
+    if (number < 1 || number > kHighestNumber || !files_[number]) no_such_file();
+    return *files_[number];
+  }
+  [[noreturn]] static void no_such_file();
+  [[noreturn]] static void bad_position();
+
+  std::array<std::unique_ptr<ByteFile>, kHighestNumber + 1> files_;  // by number; 0 is never used
 };
 
 }  // namespace front_end
