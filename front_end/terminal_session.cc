@@ -122,14 +122,14 @@ void handle(int signal, void (*handler)(int)) {
 
 std::string terminal_problem() {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-    return "vtpatch : l'entrée et la sortie standard doivent être un terminal.";
+    return "L'entrée et la sortie standard doivent être un terminal.";
   }
   winsize size{};
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) {
-    return "vtpatch : la taille du terminal est inconnue.";
+    return "La taille du terminal est inconnue.";
   }
   if (size.ws_col < ScreenModel::kColumns || size.ws_row < ScreenModel::kRows) {
-    return "vtpatch : le terminal doit avoir au moins 80 colonnes et 25 lignes (il en a " +
+    return "Le terminal doit avoir au moins 80 colonnes et 25 lignes (il en a " +
            std::to_string(size.ws_col) + " x " + std::to_string(size.ws_row) + ").";
   }
   return {};
