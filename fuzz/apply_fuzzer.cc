@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the patch reader as a patch file and applies it to a
 // small target. Files live in memory (memfd), reached by /proc paths. Run it
-// with -close_fd_mask=2: the tool reports every patch on standard error.
+// with -close_fd_mask=2 (tools/fuzz.sh does): the tool reports every patch on standard error.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
