@@ -119,12 +119,16 @@ std::string ScreenModel::row_text(int row) const {
   return text;
 }
 
+std::string ScreenModel::trimmed_row_text(int row) const {
+  std::string text = row_text(row);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
 std::string ScreenModel::dump() const {
   std::string text;
   for (int row = 1; row <= kRows; ++row) {
-    std::string line = row_text(row);
-    line.erase(line.find_last_not_of(' ') + 1);
-    text += line;
+    text += trimmed_row_text(row);
     if (row < kRows) text += '\n';
   }
   return text;

@@ -70,6 +70,8 @@ class ScreenModel {
   /// One row as UTF-8 glyphs, all 80 columns.
   std::string row_text(int row) const;
 
+  /// One row as UTF-8 glyphs, trailing blanks cut.
+  std::string trimmed_row_text(int row) const;
   /// All 25 rows as UTF-8, trailing blanks cut, one line each, joined with line feeds.
   std::string dump() const;
 

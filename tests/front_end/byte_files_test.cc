@@ -18,15 +18,6 @@ using test_support::write_file;
 // Runs each test in a fresh folder, which is the current folder, as the front end expects.
 class ByteFilesTest : public ::testing::Test {
  protected:
-  ByteFilesTest() {
-    old_folder_ = ::getcwd(nullptr, 0);
-    EXPECT_EQ(::chdir(folder_.path().c_str()), 0);
-  }
-  ~ByteFilesTest() override {
-    EXPECT_EQ(::chdir(old_folder_), 0);
-    std::free(old_folder_);
-  }
-
   std::string message_of(const std::function<void()>& operation) {
     try {
       operation();
@@ -36,8 +27,7 @@ class ByteFilesTest : public ::testing::Test {
     return "no failure";
   }
 
-  test_support::TempDir folder_;
-  char* old_folder_;
+  test_support::CurrentFolder folder_;
   ScreenModel screen;
   ScriptedKeys keys;
   StringSink output;

@@ -85,24 +85,10 @@ TEST(ParseCommandLine, Table) {
 // Each test runs in a fresh current folder without COMSPEC, and reads the screen model back.
 class InterpreterTest : public ::testing::Test {
  protected:
-  InterpreterTest() {
-    old_folder_ = ::getcwd(nullptr, 0);
-    EXPECT_EQ(::chdir(folder_.path().c_str()), 0);
-  }
-  ~InterpreterTest() override {
-    EXPECT_EQ(::chdir(old_folder_), 0);
-    std::free(old_folder_);
-  }
-
   // Row n of the screen, trailing blanks cut.
-  std::string row(int n) const {
-    std::string text = screen.row_text(n);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-  }
+  std::string row(int n) const { return screen.trimmed_row_text(n); }
 
-  test_support::TempDir folder_;
-  char* old_folder_;
+  test_support::CurrentFolder folder_;
   ScopedEnv no_comspec_{"COMSPEC", nullptr};
   ScreenModel screen;
   ScriptedKeys keys;

@@ -54,10 +54,7 @@ class MenuTest : public ::testing::Test {
     }
   }
 
-  std::string row(int number) const {
-    std::string text = screen.row_text(number);
-    return text.erase(text.find_last_not_of(' ') + 1);
-  }
+  std::string row(int number) const { return screen.trimmed_row_text(number); }
 
   ScreenModel screen;
   ScriptedKeys keys;

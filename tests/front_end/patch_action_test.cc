@@ -34,11 +34,8 @@ class PatchActionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     set_distribution_layout(layout_of_distribution_file());
-    ASSERT_NE(getcwd(previous_folder_, sizeof previous_folder_), nullptr);
-    ASSERT_EQ(chdir(folder_.path().c_str()), 0);
     write_file("zozez.exe", kDistribution);
   }
-  void TearDown() override { ASSERT_EQ(chdir(previous_folder_), 0); }
 
   // Chooses "Patcher" from the menu; returns when the menu is back and waits for a key.
   void choose_patcher() {
@@ -46,10 +43,7 @@ class PatchActionTest : public ::testing::Test {
     EXPECT_THROW(run_front_end(platform), NoMoreKeys);
   }
 
-  std::string row(int number) const {
-    std::string text = screen.row_text(number);
-    return text.erase(text.find_last_not_of(' ') + 1);
-  }
+  std::string row(int number) const { return screen.trimmed_row_text(number); }
 
   bool bell_rang() const { return output.text.find('\a') != std::string::npos; }
 
@@ -66,8 +60,7 @@ class PatchActionTest : public ::testing::Test {
     EXPECT_EQ(read_file("vtips.exe"), "stale tool");
   }
 
-  test_support::TempDir folder_;
-  char previous_folder_[4096] = {};
+  test_support::CurrentFolder folder_;
   ScreenModel screen;
   ScriptedKeys keys;
   StringSink output;

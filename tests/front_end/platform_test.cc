@@ -85,9 +85,8 @@ TEST_F(PlatformTest, FailureReport) {
   platform.print_line("avant");
   platform.report_failure(PlatformFailure("Illegal function call"));
   EXPECT_EQ(screen.row_text(2).substr(0, 21), std::string(21, ' '));
-  std::string line = screen.row_text(3);
-  line.erase(line.find_last_not_of(' ') + 1);
-  EXPECT_EQ(line, "Illegal function call in module VTPATCH  at address 1F3A:0C27");
+  EXPECT_EQ(screen.trimmed_row_text(3),
+            "Illegal function call in module VTPATCH  at address 1F3A:0C27");
   EXPECT_EQ(screen.cursor_row(), 4);
   EXPECT_NE(output.text.find("Illegal function call"), std::string::npos);
 }
@@ -101,9 +100,7 @@ TEST(PlatformInteractive, FailureReportWaitsForAKey) {
   keys.add("typed before");
   platform.report_failure(PlatformFailure("Disk full"));
   EXPECT_FALSE(keys.has_keys());
-  std::string line = screen.row_text(4);
-  line.erase(line.find_last_not_of(' ') + 1);
-  EXPECT_EQ(line, "Hit any key to return to system");
+  EXPECT_EQ(screen.trimmed_row_text(4), "Hit any key to return to system");
   EXPECT_EQ(screen.cursor_row(), 4) << "no key came, so no final line break";
 }
 

@@ -20,9 +20,7 @@ void label_rows(ScreenModel& screen) {
 }
 
 std::string row(const ScreenModel& screen, int number) {
-  std::string text = screen.row_text(number);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
+  return screen.trimmed_row_text(number);
 }
 
 struct PrintCase {

@@ -25,6 +25,17 @@ class TempDir {
   std::string path_;
 };
 
+/// A fresh temporary folder that is the process's current folder for the object's lifetime,
+/// as the front end expects its files in the current folder.
+class CurrentFolder : public TempDir {
+ public:
+  CurrentFolder();
+  ~CurrentFolder();
+
+ private:
+  std::string previous_;
+};
+
 /// How a program is run.
 struct RunOptions {
   std::string working_directory;  ///< empty: the test's own

@@ -18,6 +18,14 @@ const std::string kCreating = "Création de p.ips...\n";
 const std::string kSuccess = "\nPatch crée avec succès !\n";
 const std::string kNoDifference = "PATCHEOF";
 
+// Runs "vtips c" with the arguments in the folder.
+test_support::ProcessResult run_create(const std::vector<std::string>& args,
+                                       const test_support::TempDir& dir) {
+  std::vector<std::string> argv = {VTIPS_PATH, "c"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return run_program(argv, {dir.path()});
+}
+
 std::string zeros(size_t n) {
   return std::string(n, '\0');
 }
@@ -132,9 +140,7 @@ TEST(CreatePatch, AMissingInputFailsBeforeThePatchIsTouched) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> argv = {VTIPS_PATH, "c"};
-    argv.insert(argv.end(), c.args.begin(), c.args.end());
-    const auto result = run_program(argv, {dir.path()});
+    const auto result = run_create(c.args, dir);
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.err, c.err);
     EXPECT_EQ(read_file(dir.file("p.ips")), "keep me");
@@ -172,9 +178,7 @@ TEST(CreatePatch, RefusesToReplaceAComparedFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> argv = {VTIPS_PATH, "c"};
-    argv.insert(argv.end(), c.args.begin(), c.args.end());
-    const auto result = run_program(argv, {dir.path()});
+    const auto result = run_create(c.args, dir);
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.err,
               c.args[0] + ": le patch ne peut pas remplacer un des fichiers comparés\n");
