@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "front_end/key_decoder.h"
+#include "front_end/core/key_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view pending(reinterpret_cast<const char*>(data), size);

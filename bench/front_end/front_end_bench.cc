@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "front_end/platform.h"
-#include "front_end/scripted_io.h"
-#include "front_end/terminal_session.h"
+#include "front_end/core/platform.h"
+#include "front_end/core/scripted_io.h"
+#include "front_end/posix/terminal_session.h"
 
 namespace {
 

@@ -24,13 +24,13 @@
 #include <vector>
 
 #include "distribution/assembly.h"
-#include "front_end/cp437.h"
-#include "front_end/distribution_layout.h"
-#include "front_end/menu.h"
-#include "front_end/patch_action.h"
-#include "front_end/platform.h"
-#include "front_end/scripted_io.h"
-#include "front_end/unique_fd.h"
+#include "front_end/core/cp437.h"
+#include "front_end/installer/distribution_layout.h"
+#include "front_end/installer/menu.h"
+#include "front_end/installer/patch_action.h"
+#include "front_end/core/platform.h"
+#include "front_end/core/scripted_io.h"
+#include "front_end/posix/unique_fd.h"
 
 namespace {
 

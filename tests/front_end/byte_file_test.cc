@@ -1,5 +1,5 @@
 // A byte file agrees with a plain in-memory file under random reads and writes.
-#include "front_end/byte_file.h"
+#include "front_end/posix/byte_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

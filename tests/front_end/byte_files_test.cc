@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "front_end/platform.h"
-#include "front_end/scripted_io.h"
+#include "front_end/core/platform.h"
+#include "front_end/core/scripted_io.h"
 #include "tests/support/test_support.h"
 
 namespace front_end {

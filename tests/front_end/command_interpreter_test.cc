@@ -1,4 +1,4 @@
-#include "front_end/command_interpreter.h"
+#include "front_end/posix/command_interpreter.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "front_end/platform.h"
-#include "front_end/scripted_io.h"
+#include "front_end/core/platform.h"
+#include "front_end/core/scripted_io.h"
 #include "tests/support/test_support.h"
 
 namespace front_end {

@@ -1,4 +1,4 @@
-#include "front_end/cp437.h"
+#include "front_end/core/cp437.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>

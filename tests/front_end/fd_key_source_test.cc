@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "front_end/failure.h"
-#include "front_end/platform.h"
-#include "front_end/scripted_io.h"
-#include "front_end/terminal_session.h"
-#include "front_end/unique_fd.h"
+#include "front_end/core/failure.h"
+#include "front_end/core/platform.h"
+#include "front_end/core/scripted_io.h"
+#include "front_end/posix/terminal_session.h"
+#include "front_end/posix/unique_fd.h"
 
 namespace front_end {
 namespace {

@@ -1,4 +1,4 @@
-#include "front_end/key_decoder.h"
+#include "front_end/core/key_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The header, the menu and its key loop, driven with scripted keys on the screen model.
-#include "front_end/menu.h"
+#include "front_end/installer/menu.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "front_end/scripted_io.h"
+#include "front_end/core/scripted_io.h"
 #include "tests/support/test_support.h"
 
 namespace front_end {

@@ -1,13 +1,13 @@
 // The patch action in a temporary folder with the real assembled zozez.exe.
-#include "front_end/patch_action.h"
+#include "front_end/installer/patch_action.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "distribution/assembly.h"
-#include "front_end/distribution_layout.h"
-#include "front_end/menu.h"
-#include "front_end/scripted_io.h"
+#include "front_end/installer/distribution_layout.h"
+#include "front_end/installer/menu.h"
+#include "front_end/core/scripted_io.h"
 #include "tests/support/test_support.h"
 
 namespace front_end {

@@ -1,10 +1,10 @@
-#include "front_end/platform.h"
+#include "front_end/core/platform.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "front_end/scripted_io.h"
+#include "front_end/core/scripted_io.h"
 
 namespace front_end {
 namespace {

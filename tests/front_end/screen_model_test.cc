@@ -1,4 +1,4 @@
-#include "front_end/screen_model.h"
+#include "front_end/core/screen_model.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "front_end/failure.h"
+#include "front_end/core/failure.h"
 
 namespace front_end {
 namespace {

@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "front_end/cp437.h"
-#include "front_end/platform.h"
-#include "front_end/terminal_session.h"
+#include "front_end/core/cp437.h"
+#include "front_end/core/platform.h"
+#include "front_end/posix/terminal_session.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "front_end/terminal_renderer.h"
+#include "front_end/core/terminal_renderer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "front_end/scripted_io.h"
+#include "front_end/core/scripted_io.h"
 
 namespace front_end {
 namespace {

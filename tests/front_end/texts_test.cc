@@ -1,12 +1,12 @@
-#include "front_end/texts.h"
+#include "front_end/installer/texts.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "front_end/cp437.h"
-#include "front_end/platform.h"
-#include "front_end/scripted_io.h"
+#include "front_end/core/cp437.h"
+#include "front_end/core/platform.h"
+#include "front_end/core/scripted_io.h"
 
 namespace front_end {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "front_end/byte_file.h"
+#include "front_end/posix/byte_file.h"
 
 namespace front_end {
 

@@ -1,4 +1,4 @@
-#include "front_end/byte_files.h"
+#include "front_end/posix/byte_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "front_end/cp437.h"
-#include "front_end/failure.h"
+#include "front_end/core/cp437.h"
+#include "front_end/core/failure.h"
 
 namespace front_end {
 

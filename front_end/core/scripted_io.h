@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "front_end/terminal_io.h"
+#include "front_end/core/terminal_io.h"
 
 namespace front_end {
 

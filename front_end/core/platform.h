@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "front_end/byte_files.h"
-#include "front_end/failure.h"
-#include "front_end/screen_model.h"
-#include "front_end/terminal_io.h"
-#include "front_end/terminal_renderer.h"
+#include "front_end/posix/byte_files.h"
+#include "front_end/core/failure.h"
+#include "front_end/core/screen_model.h"
+#include "front_end/core/terminal_io.h"
+#include "front_end/core/terminal_renderer.h"
 
 namespace front_end {
 

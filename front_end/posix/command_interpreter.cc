@@ -1,4 +1,4 @@
-#include "front_end/command_interpreter.h"
+#include "front_end/posix/command_interpreter.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "front_end/child_process.h"
-#include "front_end/cp437.h"
-#include "front_end/failure.h"
-#include "front_end/unique_fd.h"
+#include "front_end/posix/child_process.h"
+#include "front_end/core/cp437.h"
+#include "front_end/core/failure.h"
+#include "front_end/posix/unique_fd.h"
 
 namespace front_end {
 

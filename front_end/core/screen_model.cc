@@ -1,9 +1,9 @@
-#include "front_end/screen_model.h"
+#include "front_end/core/screen_model.h"
 
 #include <algorithm>
 
-#include "front_end/cp437.h"
-#include "front_end/failure.h"
+#include "front_end/core/cp437.h"
+#include "front_end/core/failure.h"
 
 namespace front_end {
 

@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "front_end/screen_model.h"
-#include "front_end/terminal_io.h"
+#include "front_end/core/screen_model.h"
+#include "front_end/core/terminal_io.h"
 
 namespace front_end {
 

@@ -1,4 +1,4 @@
-#include "front_end/child_process.h"
+#include "front_end/posix/child_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,7 +10,7 @@
 
 #include <cerrno>
 
-#include "front_end/unique_fd.h"
+#include "front_end/posix/unique_fd.h"
 
 extern char** environ;
 

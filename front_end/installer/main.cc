@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <new>
 
-#include "front_end/failure.h"
-#include "front_end/menu.h"
-#include "front_end/platform.h"
-#include "front_end/screen_model.h"
-#include "front_end/terminal_session.h"
+#include "front_end/core/failure.h"
+#include "front_end/installer/menu.h"
+#include "front_end/core/platform.h"
+#include "front_end/core/screen_model.h"
+#include "front_end/posix/terminal_session.h"
 
 int main() {
   using namespace front_end;

@@ -1,9 +1,9 @@
-#include "front_end/patch_action.h"
+#include "front_end/installer/patch_action.h"
 
 #include <algorithm>
 
-#include "front_end/distribution_layout.h"
-#include "front_end/menu.h"
+#include "front_end/installer/distribution_layout.h"
+#include "front_end/installer/menu.h"
 
 namespace front_end {
 

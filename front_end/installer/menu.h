@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "front_end/platform.h"
-#include "front_end/texts.h"
+#include "front_end/core/platform.h"
+#include "front_end/installer/texts.h"
 
 namespace front_end {
 

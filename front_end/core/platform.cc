@@ -1,12 +1,12 @@
-#include "front_end/platform.h"
+#include "front_end/core/platform.h"
 
 #include <sys/stat.h>
 
 #include <new>
 
-#include "front_end/command_interpreter.h"
-#include "front_end/cp437.h"
-#include "front_end/key_decoder.h"
+#include "front_end/posix/command_interpreter.h"
+#include "front_end/core/cp437.h"
+#include "front_end/core/key_decoder.h"
 
 namespace front_end {
 

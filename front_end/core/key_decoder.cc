@@ -1,8 +1,8 @@
-#include "front_end/key_decoder.h"
+#include "front_end/core/key_decoder.h"
 
 #include <cstdint>
 
-#include "front_end/cp437.h"
+#include "front_end/core/cp437.h"
 
 namespace front_end {
 

@@ -1,6 +1,6 @@
-#include "front_end/terminal_renderer.h"
+#include "front_end/core/terminal_renderer.h"
 
-#include "front_end/cp437.h"
+#include "front_end/core/cp437.h"
 
 namespace front_end {
 

@@ -1,4 +1,4 @@
-#include "front_end/byte_file.h"
+#include "front_end/posix/byte_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "front_end/failure.h"
+#include "front_end/core/failure.h"
 
 namespace front_end {
 

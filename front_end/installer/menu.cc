@@ -1,6 +1,6 @@
-#include "front_end/menu.h"
+#include "front_end/installer/menu.h"
 
-#include "front_end/patch_action.h"
+#include "front_end/installer/patch_action.h"
 
 namespace front_end {
 

@@ -1,7 +1,7 @@
-#include "front_end/texts.h"
+#include "front_end/installer/texts.h"
 
-#include "front_end/cp437.h"
-#include "front_end/platform.h"
+#include "front_end/core/cp437.h"
+#include "front_end/core/platform.h"
 
 namespace front_end {
 

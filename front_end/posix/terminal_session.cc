@@ -1,4 +1,4 @@
-#include "front_end/terminal_session.h"
+#include "front_end/posix/terminal_session.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <exception>
 
-#include "front_end/failure.h"
-#include "front_end/screen_model.h"
+#include "front_end/core/failure.h"
+#include "front_end/core/screen_model.h"
 
 namespace front_end {
 

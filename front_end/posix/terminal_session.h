@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "front_end/terminal_io.h"
-#include "front_end/unique_fd.h"
+#include "front_end/core/terminal_io.h"
+#include "front_end/posix/unique_fd.h"
 
 namespace front_end {
 

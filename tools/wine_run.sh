@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine, in a prefix of its own (made on first use),
+# quietly, with one wineserver kept running so that each call is quick.
+#   tools/wine_run.sh PROGRAM.exe [ARGUMENT...]
+# ZOZEZ_WINEPREFIX names the prefix (default: /tmp/zozez-wine-$UID).
+set -euo pipefail
+export WINEPREFIX=${ZOZEZ_WINEPREFIX:-${WINEPREFIX:-/tmp/zozez-wine-$(id -u)}}
+export WINEDEBUG=-all
+# Without these a device-driver process burns a processor all the time.
+export WINEDLLOVERRIDES="winebus.sys=d;wineusb.sys=d"
+export WINEARCH=win64
+if [ ! -e "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$WINEPREFIX"
+  # One prefix set-up at a time: tests may start in parallel.
+  (
+    flock 9
+    if [ ! -e "$WINEPREFIX/system.reg" ]; then
+      wineboot -i </dev/null >/dev/null 2>&1 || true
+      wineserver -w
+    fi
+  ) 9>"$WINEPREFIX.lock"
+fi
+# A persistent server with its streams detached: otherwise Wine's background
+# processes inherit the caller's pipes and every call waits for them.
+(setsid wineserver -p </dev/null >/dev/null 2>&1 &) || true
+exec wine "$@"
