@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
+#   tools/install_dependencies.sh            everything
+#   tools/install_dependencies.sh --release  only what tools/release.sh builds with
 set -euo pipefail
 
 packages=()
@@ -9,14 +11,17 @@ need() { # need COMMAND-OR-FILE PACKAGE
 need cmake cmake
 need ninja ninja-build
 need g++ g++
-need clang++ clang
-need tmux tmux
-need /usr/bin/time time
-need python3 python3
-need /usr/include/gtest/gtest.h libgtest-dev
-need /usr/include/benchmark/benchmark.h libbenchmark-dev
 need /usr/lib/x86_64-linux-gnu/libc.a libc6-dev
-compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' >/dev/null || packages+=(libclang-rt-dev)
+need x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
+if [ "${1:-}" != --release ]; then
+  need clang++ clang
+  need tmux tmux
+  need /usr/bin/time time
+  need python3 python3
+  need /usr/include/gtest/gtest.h libgtest-dev
+  need /usr/include/benchmark/benchmark.h libbenchmark-dev
+  compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' >/dev/null || packages+=(libclang-rt-dev)
+fi
 
 if [ ${#packages[@]} -gt 0 ]; then
   echo "Installing: ${packages[*]}"
