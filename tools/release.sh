@@ -87,7 +87,8 @@ cmake --build "$linux_build" --target check_patch
 
 image_length=2097664
 if [ -n "$image_name" ]; then
-  [ -f "$image_name" ] || refuse "$image_name: image introuvable"
+  [ -e "$image_name" ] || refuse "$image_name: image introuvable"
+  [ -f "$image_name" ] || refuse "$image_name: ce n'est pas un fichier"
   length=$(stat -L -c %s -- "$image_name")
   [ "$length" -eq "$image_length" ] ||
     refuse "$image_name: l'image fait $length octets ; le programme d'installation n'accepte que $image_length octets (avec l'en-tête de copieur de 512 octets)"
