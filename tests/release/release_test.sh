@@ -32,7 +32,7 @@ release() {
 }
 show_run() {
   echo "--- stdout:"
-  tail -n 40 "$work/stdout" | tr '\r' '\n' | tail -n 40
+  tr '\r' '\n' <"$work/stdout" | tail -n 40
   echo "--- stderr:"
   tail -n 20 "$work/stderr"
 }
