@@ -52,6 +52,24 @@ expect_distribution_file() { # FILE SIGNATURE
   grep -qE "^$1 +$(stat -c %s "$1") bytes$" "$work/stdout" || fail "no line for $1 with its size"
 }
 
+# The tool and the patch taken out of FILE by its layout record, as the installer
+# does; the tool, started by RUNNER (none, or Wine), turns the image into the translation.
+expect_pieces_that_patch() { # FILE [RUNNER...]
+  local file=$1 dir
+  shift
+  dir=$work/pieces/$(basename "$(dirname "$file")")
+  mkdir -p "$dir"
+  python3 "$here/extract_piece.py" "$file" tool "$dir/vtips.exe"
+  python3 "$here/extract_piece.py" "$file" patch "$dir/zozez.ips"
+  cmp -s "$dir/zozez.ips" "$sample/zozez.ips" || fail "$file does not carry the patch"
+  chmod +x "$dir/vtips.exe"
+  cp "$sample/krv.smc" "$dir/zozez.smc"
+  (cd "$dir" && "$@" ./vtips.exe a zozez.ips zozez.smc) >"$dir/log" 2>&1 ||
+    fail "the tool in $file failed: $(tr '\r' '\n' <"$dir/log" | tail -n 3)"
+  cmp -s "$dir/zozez.smc" "$sample/zozez_translated.smc" ||
+    fail "the tool in $file does not give the translated image"
+}
+
 echo "== a release of the sample patch, checked on the sample image"
 cp "$sample/zozez.ips" "$sample/krv.smc" "$work/"
 status=$(release zozez.ips --image krv.smc)
@@ -70,6 +88,13 @@ EOF
 printed=$(grep -A3 '^Translated image' "$work/stdout")
 [ "$printed" = "$expected" ] || fail "printed:"$'\n'"$printed"$'\n'"expected:"$'\n'"$expected"
 grep -qE '^Done in [0-9]+\.[0-9] s$' "$work/stdout" || fail "no time taken"
+echo "== the tools inside the released files patch the image"
+expect_pieces_that_patch "$linux"
+if command -v wine >/dev/null; then
+  expect_pieces_that_patch "$windows" "$root/tools/wine_run.sh"
+else
+  echo "wine is not installed: the Windows tool is not run"
+fi
 echo "== the released Linux file installs the translated image"
 bash "$root/tests/installer/installer_test.sh" "$linux" "$sample/krv.smc" "$sample/zozez_translated.smc"
 

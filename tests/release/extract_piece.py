@@ -1,0 +1,20 @@
+"""Takes a piece out of a distribution file as the front end does, by the numbers
+of the layout record that the assembler filled in.
+    extract_piece.py DISTRIBUTION_FILE tool|patch OUTPUT"""
+import struct
+import sys
+
+MARKER = b"ZOZEZ-LAYOUT-v1\0"
+TOOL_BASE, TOOL_LENGTH, PATCH_BASE, PATCH_LENGTH = 1, 2, 4, 5
+
+path, piece, output = sys.argv[1:4]
+data = open(path, "rb").read()
+at = data.find(MARKER)
+if at < 0 or data.find(MARKER, at + 1) >= 0:
+    sys.exit(f"{path}: no single layout record")
+values = struct.unpack_from("<6d", data, at + len(MARKER))
+base, length = (values[TOOL_BASE], values[TOOL_LENGTH]) if piece == "tool" else (
+    values[PATCH_BASE], values[PATCH_LENGTH])
+if base + length > len(data):
+    sys.exit(f"{path}: the {piece} piece runs past the end of the file")
+open(output, "wb").write(data[int(base):int(base + length)])
