@@ -17,8 +17,9 @@ inline constexpr std::int32_t expected_image_size = 2'097'664;
 void run_patch_action(Platform& platform, const Texts& texts);
 
 /// Copies `length` bytes from `offset` (counted from 0) of the distribution file into the
-/// file `name`, one byte at a time.
-void extract_piece(Platform& platform, const Texts& texts, double offset, double length,
+/// file `name`, one byte at a time. False when `name` ends longer than the piece: it was there
+/// before, with more bytes than were written over.
+bool extract_piece(Platform& platform, const Texts& texts, double offset, double length,
                    const std::string& name);
 
 }  // namespace front_end
