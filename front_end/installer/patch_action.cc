@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kReadFile = 1, kWriteFile = 2;
 
-// The bell and a message under the header; nothing else happens.
+// The bell and a message under the header; the tool does not run.
 void refuse(Platform& platform, const Texts& texts, const std::string& text) {
   platform.close_file(kReadFile);
   draw_header(platform, texts);
@@ -48,6 +48,7 @@ bool an_output_is_an_input(const Texts& texts) {
   return false;
 }
 
+// Anything still bearing an output's name after the deletes: a file, a folder, a link.
 bool an_output_is_left(const Texts& texts) {
   for (const std::string* output : outputs(texts)) {
     if (name_exists(*output)) return true;
