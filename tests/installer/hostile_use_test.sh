@@ -98,12 +98,13 @@ echo "== a file-size limit"
 # No signal ends the program: the writes fail and say so. At 2000 KiB the built-in copy of
 # krv.smc fails (it removes its half copy) and the tool has nothing to patch; at 200 KiB the
 # front end's own extraction of the tool fails too, and its failure report says "Disk full".
-action_ended() { tm capture-pane -p -t t | grep -qE "Patch appliqué avec succès !|zozez.smc:|Hit any key"; }
+action_ended() { ended || tm capture-pane -p -t t | grep -qE "Patch appliqué avec succès !|zozez.smc:|Hit any key"; }
 for limit in 2000 200; do
   start "limit-$limit" "ulimit -f $limit" ""
   wait_until "the menu" pane_has "Quitter"
   tm send-keys -t t Enter
   wait_until "the end of the action" action_ended
+  ended && fail "the program ended during the action"
   pane_has "Patch appliqué avec succès !" && fail "a success with a limit of $limit KiB"
   if [ "$limit" = 2000 ]; then
     pane_has "zozez.smc: No such file or directory" || fail "no report of the missing copy"
