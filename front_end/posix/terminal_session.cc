@@ -82,11 +82,13 @@ void wake_for_repaint() {
   }
 }
 
-// Async-signal-safe: raw mode again after a stop, and everything painted again.
+// Async-signal-safe: raw mode again after a stop, and everything painted again. The size is
+// looked at again too: while stopped, the program got no SIGWINCH.
 void reenter_raw_mode() {
   if (!session_active || raw_mode_on) return;
   ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode);
   raw_mode_on = 1;
+  size_changed = 1;
   wake_for_repaint();
 }
 
@@ -227,6 +229,7 @@ TerminalSession::TerminalSession() : keys_(STDIN_FILENO, wake_.read_end.get()) {
     if (catch_fatal_signal(signal, previous)) caught_signals_.emplace_back(signal, previous);
   }
   handle(SIGWINCH, on_resize);
+  size_changed = 1;  // the terminal may have shrunk since terminal_problem() looked
   handle(SIGTSTP, on_stop);
   handle(SIGCONT, on_continue);
   previous_terminate = std::set_terminate(on_terminate);

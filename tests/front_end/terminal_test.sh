@@ -46,9 +46,9 @@ start() {
     "ulimit -c 0; tty > tty; stty -g > before; '$driver' pid; echo \$? > status; stty -g > after; touch finished; sleep 600"
 }
 ended() { [ -e finished ]; }
-same_mode() {
+same_mode() { # [CASE]
   if ! [ -s before ] || ! cmp -s before after; then
-    fail "terminal mode changed: $(cat before) -> $(cat after)"
+    fail "${1:+$1: }terminal mode changed: $(cat before) -> $(cat after)"
   fi
 }
 
@@ -111,7 +111,7 @@ for signal in TERM HUP INT QUIT PIPE USR1 ALRM ABRT SEGV XCPU XFSZ RTMIN; do
   kill -s "$signal" "$(cat pid)"
   wait_until "the end after SIG$signal" ended
   [ "$(cat status)" = $((128 + $(kill -l "$signal"))) ] || fail "SIG$signal: exit status $(cat status)"
-  same_mode
+  same_mode "SIG$signal"
   [ "$(tm display -p -t t '#{cursor_flag}')" = 1 ] || fail "SIG$signal: the cursor is hidden"
 done
 
