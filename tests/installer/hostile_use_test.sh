@@ -59,8 +59,9 @@ ended() { [ -e "$run/done" ]; }
 expect_end() { # STATUS
   wait_until "the end" ended
   [ "$(cat "$run/status")" = "$1" ] || fail "exit status $(cat "$run/status"), expected $1"
-  [ -s "$run/before" ] && cmp -s "$run/before" "$run/after" ||
+  if ! [ -s "$run/before" ] || ! cmp -s "$run/before" "$run/after"; then
     fail "terminal mode changed: $(cat "$run/before") -> $(cat "$run/after")"
+  fi
 }
 folder_holds() { [ "$(cd "$run/folder" && ls -A | tr '\n' ' ')" = "$1" ]; }
 # "TEXT|FOREGROUND on BACKGROUND" of the menu bar on ROW.
