@@ -102,6 +102,9 @@ void Platform::run_command(std::string_view command_line) {
   run_command_line(command_line, [&](std::string_view utf8) { show(decoder.feed(utf8)); });
   show(decoder.finish());
   files_.forget_cached();
+  // The command may have changed the terminal's mode or drawn on it behind the model's back.
+  keys_.reclaim_after_command();
+  present();
 }
 
 std::string Platform::read_constant() {
@@ -138,6 +141,7 @@ void Platform::report_failure(const PlatformFailure& failure) noexcept {
 }
 
 void Platform::present() {
+  if (keys_.take_resize()) renderer_.invalidate();
   renderer_.present(screen_);
 }
 

@@ -1,12 +1,18 @@
 // The real terminal on standard input and output. While a session lives the
 // terminal is in raw mode (no echo, no line editing, Ctrl-C an ordinary key,
 // Enter code 13); its mode, colours and cursor come back when the session
-// ends, and on SIGTERM, SIGHUP, SIGQUIT, SIGINT and std::terminate too. A
-// SIGTSTP from outside hands the terminal back while the program is stopped.
+// ends, on std::terminate, and on every signal that ends the program, which
+// then ends as the signal says. A SIGTSTP from outside hands the terminal back
+// while the program is stopped. While the terminal is smaller than 80 x 25,
+// one line says so in place of the screen and keys are dropped.
 #pragma once
+
+#include <signal.h>
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "front_end/core/terminal_io.h"
 #include "front_end/posix/unique_fd.h"
@@ -46,13 +52,16 @@ class TerminalSession : public KeySource, public OutputSink {
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 
-  /// Waits for key bytes on standard input.
-  std::string read_available(int timeout_ms) override { return keys_.read_available(timeout_ms); }
+  /// Waits for key bytes on standard input; none while the terminal is too small.
+  std::string read_available(int timeout_ms) override;
 
-  /// True once after the terminal was resized.
-  bool take_resize() override { return keys_.take_resize(); }
+  /// True once after the terminal was resized or taken back, when it is large enough.
+  bool take_resize() override;
 
-  /// Writes all the bytes to standard output.
+  /// Raw mode again, and everything painted again at the next resize check.
+  void reclaim_after_command() override;
+
+  /// Writes all the bytes to standard output; drops them while the terminal is too small.
   void write(std::string_view bytes) override;
 
  private:
@@ -64,8 +73,15 @@ class TerminalSession : public KeySource, public OutputSink {
     UniqueFd write_end;
   };
 
+  /// Looks at the terminal's size after a resize; says when it is too small.
+  void check_size();
+
   WakePipe wake_;
   FdKeySource keys_;
+  // The fatal signals that the session catches, with the handling they had before.
+  std::vector<std::pair<int, struct sigaction>> caught_signals_;
+  bool fits_ = true;      // the terminal holds the 80 x 25 screen
+  bool repaint_ = false;  // everything must be painted again once the terminal fits
 };
 
 }  // namespace front_end
