@@ -34,9 +34,10 @@ bool ByteReader::refill() {
   do {
     n = ::pread(fd_, buffer + kept, kBufferSize - kept, offset);
   } while (n < 0 && errno == EINTR);
+  if (n < 0 && error_number_ == 0) error_number_ = errno != 0 ? errno : EIO;
   buffer_offset_ = offset - static_cast<off_t>(kept);
   next_ = buffer + kept;
-  end_ = n > 0 ? next_ + n : next_;
+  end_ = n > 0 && error_number_ == 0 ? next_ + n : next_;
   return next_ < end_;
 }
 

@@ -28,12 +28,12 @@ class ByteReader {
     }
   }
 
-  /// The next byte (0 to 255), or EOF at the end of the file or on a read
-  /// failure, which is taken as the end of the file.
+  /// The next byte (0 to 255), or EOF at the end of the file or after a read
+  /// failure, which error_number() then tells apart.
   int get() { return next_ < end_ || refill() ? *next_++ : EOF; }
 
   /// Makes sure that bytes are buffered at the position, reading on when
-  /// none are; false at the end of the file.
+  /// none are; false at the end of the file or after a read failure.
   bool fill() { return next_ < end_ || refill(); }
 
   /// The buffered bytes from the position on, buffered_count() of them.
@@ -48,8 +48,11 @@ class ByteReader {
   /// The offset of the next byte read.
   off_t tell() const { return buffer_offset_ + (next_ - buffer_.get()); }
 
+  /// The errno of the first failed read, or 0: a failure is never the file's end.
+  int error_number() const { return error_number_; }
+
  private:
-  // Reads on at the position; false when nothing more can be read.
+  // Reads on at the position; false at the end of the file or on a failure.
   bool refill();
 
   int fd_;
@@ -57,6 +60,7 @@ class ByteReader {
   off_t buffer_offset_ = 0;  // file offset of buffer_[0]
   const unsigned char* next_;
   const unsigned char* end_;
+  int error_number_ = 0;
 };
 
 }  // namespace vtips

@@ -1,5 +1,7 @@
 #include "vtips/stream.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 
 #include "vtips/messages.h"
@@ -15,6 +17,13 @@ Stream my_fopen(const char* filename, const char* mode, off_t* size) {
   Stream stream(std::fopen(filename, mode));
   if (!stream) {
     report_file_error(filename, errno);
+    return stream;
+  }
+  // A directory opens for reading, but its reads fail: refuse it as writing does.
+  struct stat info {};
+  if (::fstat(fileno(stream.get()), &info) == 0 && S_ISDIR(info.st_mode)) {
+    report_file_error(filename, EISDIR);
+    stream.reset();
     return stream;
   }
   // glibc ignores the size when it is to allocate the buffer itself.

@@ -50,8 +50,10 @@ struct ProcessResult {
   std::string err;       ///< everything written to standard error
 };
 
-/// Runs argv[0] with argv, stdin from /dev/null, and waits for it.
-ProcessResult run_program(const std::vector<std::string>& argv, const RunOptions& options = {});
+/// Runs argv[0] with argv, stdin from /dev/null, and waits for it; the
+/// descriptors listed in closed (0, 1 or 2) are closed in the child instead.
+ProcessResult run_program(const std::vector<std::string>& argv, const RunOptions& options = {},
+                          const std::vector<int>& closed = {});
 
 /// The whole content of a file; fails the test if it cannot be read.
 std::string read_file(const std::string& path);
