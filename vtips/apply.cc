@@ -1,10 +1,9 @@
 #include "vtips/apply.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 
+#include "stream_bytes.h"
+#include "vtips/file_system.h"
 #include "vtips/format.h"
 #include "vtips/messages.h"
 #include "vtips/stream.h"
@@ -23,7 +22,7 @@ int read_error(FILE* stream) {
 
 bool has_patch_header(FILE* patch_file) {
   for (int i = 0; i < kPatchHeaderLength; ++i) {
-    if (getc_unlocked(patch_file) != kPatchHeader[i]) return false;
+    if (read_stream_byte(patch_file) != kPatchHeader[i]) return false;
   }
   return true;
 }
@@ -32,8 +31,8 @@ bool has_patch_header(FILE* patch_file) {
 // the target through a writer that makes nearby records cheap.
 class RecordApplier {
  public:
-  RecordApplier(FILE* patch_file, int target_fd, off_t target_size)
-      : patch_(patch_file), target_(target_fd), target_size_(target_size) {}
+  RecordApplier(FILE* patch_file, FILE* target_file, off_t target_size)
+      : patch_(patch_file), target_(target_file), target_size_(target_size) {}
 
   /// Applies records up to the end marker, the patch's end or a failed write.
   Step run() {
@@ -71,7 +70,7 @@ class RecordApplier {
     }
     const long rlen = readvalue(patch_, kSizeWidth);
     if (rlen == -1) return patch_stopped();
-    const int rchar = getc_unlocked(patch_);
+    const int rchar = read_stream_byte(patch_);
     if (rchar == EOF) return patch_stopped();
     if (!position_at(ofs)) return Step::kTargetFailed;
     return write_run(ofs, rlen, rchar);
@@ -95,7 +94,7 @@ class RecordApplier {
     progress("regular  %06lX %04lX\r", static_cast<long>(ofs), len);
     grow_to(ofs + len);
     for (long i = 0; i < len; ++i) {
-      const int rchar = getc_unlocked(patch_);
+      const int rchar = read_stream_byte(patch_);
       if (rchar == EOF) return patch_stopped();
       if (!target_.put(rchar)) return Step::kTargetFailed;
     }
@@ -143,15 +142,6 @@ int finish_after_end_marker(FILE* patch_file, const char* patch_filename,
 
 }  // namespace
 
-int truncate(const char* filename, off_t size) {
-  const int fd = ::open(filename, O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int error_number = 0;
-  if (::ftruncate(fd, size) != 0) error_number = errno;
-  if (::close(fd) != 0 && error_number == 0) error_number = errno;
-  return error_number;
-}
-
 int apply_patch(const char* patch_filename, const char* target_filename) {
   Stream patch_file = my_fopen(patch_filename, "rb", nullptr);
   if (!patch_file) return 1;
@@ -168,7 +158,7 @@ int apply_patch(const char* patch_filename, const char* target_filename) {
   if (!target_file) return 1;
   message("Application de %s...\n", patch_filename);
 
-  RecordApplier applier(patch_file.get(), fileno(target_file.get()), target_size);
+  RecordApplier applier(patch_file.get(), target_file.get(), target_size);
   Step end = applier.run();
   // The records before a break in the patch stay applied: their bytes must reach the file.
   if (end != Step::kTargetFailed && !applier.flush()) end = Step::kTargetFailed;

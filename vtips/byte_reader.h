@@ -11,7 +11,7 @@ namespace vtips {
 /// Reads an open stream's file one byte at a time from any offset. Creation
 /// goes back over the same target bytes several times; a seek that lands in
 /// the buffer costs nothing, and a byte costs a pointer compare. It reads the
-/// stream's descriptor with pread; the stream's own buffer stays unused.
+/// stream's file with positioned reads; the stream's own buffer stays unused.
 class ByteReader {
  public:
   /// Reads the file behind stream (which must stay open) from offset 0.
@@ -55,7 +55,7 @@ class ByteReader {
   // Reads on at the position; false at the end of the file or on a failure.
   bool refill();
 
-  int fd_;
+  FILE* stream_;
   std::unique_ptr<unsigned char[]> buffer_;
   off_t buffer_offset_ = 0;  // file offset of buffer_[0]
   const unsigned char* next_;

@@ -1,7 +1,5 @@
 #include "vtips/create.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <new>
@@ -11,6 +9,7 @@
 #include "vtips/block_encoder.h"
 #include "vtips/byte_reader.h"
 #include "vtips/difference_scan.h"
+#include "vtips/file_system.h"
 #include "vtips/format.h"
 #include "vtips/messages.h"
 #include "vtips/stream.h"
@@ -55,26 +54,14 @@ bool open_inputs(unsigned source_nfiles, const char* const* source_filename,
   return true;
 }
 
-bool is_same_file(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // Creating the patch with "wb" would empty the file before it is read when
 // the patch's name leads to one of the compared files, under whatever path.
 bool patch_would_replace_input(const char* patch_filename, const Inputs& inputs) {
-  struct stat patch_stat {};
-  if (::stat(patch_filename, &patch_stat) != 0) return false;
-  struct stat input_stat {};
-  if (::fstat(fileno(inputs.target_stream.get()), &input_stat) == 0 &&
-      is_same_file(patch_stat, input_stat)) {
-    return true;
-  }
-  for (const Stream& source : inputs.source_streams) {
-    if (::fstat(fileno(source.get()), &input_stat) == 0 && is_same_file(patch_stat, input_stat)) {
-      return true;
-    }
-  }
-  return false;
+  if (names_open_file(patch_filename, inputs.target_stream.get())) return true;
+  return std::any_of(inputs.source_streams.begin(), inputs.source_streams.end(),
+                     [patch_filename](const Stream& source) {
+                       return names_open_file(patch_filename, source.get());
+                     });
 }
 
 int report_failure_after_progress(const FileFailure& failure) {

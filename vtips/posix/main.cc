@@ -1,3 +1,4 @@
+// The program's entry on POSIX systems.
 #include <fcntl.h>
 #include <unistd.h>
 
