@@ -19,6 +19,7 @@ TEST(LargeTarget, TargetOfThreeGibibytesIsPatchedInPlace) {
   const std::string target = dir.file("big.bin");
   constexpr off_t kSize = 3 * kGib;
   test_support::set_file_length(target, kSize);
+  const off_t allocated_before = test_support::allocated_bytes(target);
   test_support::write_file(
       dir.file("p.ips"),
       PatchBuilder().regular(0x10, "abc").run(0xFFFFFF, 4, 'R').end_marker().bytes());
@@ -29,7 +30,9 @@ TEST(LargeTarget, TargetOfThreeGibibytesIsPatchedInPlace) {
 
   EXPECT_EQ(std::filesystem::file_size(test_support::utf8_path(target)),
             static_cast<uintmax_t>(kSize));
-  EXPECT_LT(test_support::allocated_bytes(target), 1 << 20)
+  // Patching takes no more space than the bytes it writes. (Wine reports a
+  // sparse file's whole length as its allocation; Linux reports the blocks.)
+  EXPECT_LT(test_support::allocated_bytes(target) - allocated_before, 1 << 20)
       << "the file was rewritten instead of patched";
   EXPECT_EQ(read_at(target, 0x10, 3), "abc");
   EXPECT_EQ(read_at(target, 0xFFFFFF, 5), std::string("RRRR\0", 5));

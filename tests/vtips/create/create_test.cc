@@ -169,19 +169,24 @@ TEST(CreatePatch, RefusesToReplaceAComparedFile) {
   write_file(dir.file("s.bin"), "source bytes");
   write_file(dir.file("t.bin"), "target bytes");
   std::filesystem::create_hard_link(dir.file("s.bin"), dir.file("hard.bin"));
-  std::filesystem::create_symlink("t.bin", dir.file("soft.bin"));
   std::filesystem::create_directory(dir.file("sub"));
   struct Case {
     const char* name;
     std::vector<std::string> args;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"the target itself", {"t.bin", "s.bin", "t.bin"}},
       {"the source itself", {"s.bin", "s.bin", "t.bin"}},
       {"the source by another spelling", {"sub/../s.bin", "s.bin", "t.bin"}},
       {"the second source", {"./s.bin", "t.bin", "s.bin", "t.bin"}},
       {"a hard link to the source", {"hard.bin", "s.bin", "t.bin"}},
-      {"a symbolic link to the target", {"soft.bin", "s.bin", "t.bin"}},
   };
+  // Wine makes no symbolic links; POSIX systems always do.
+  std::error_code no_symbolic_links;
+  std::filesystem::create_symlink("t.bin", dir.file("soft.bin"), no_symbolic_links);
+  if (!no_symbolic_links) {
+    cases.push_back({"a symbolic link to the target", {"soft.bin", "s.bin", "t.bin"}});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto result = run_create(c.args, dir);
