@@ -11,7 +11,7 @@ tools/install_dependencies.sh
 build=build
 flags=()
 if [ "${1:-}" = --sanitize ]; then
-  build=build-sanitize
+  build="build-sanitize"
   flags=(-DZOZEZ_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOZEZ_BENCH=OFF)
 fi
 cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null

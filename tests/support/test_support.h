@@ -52,8 +52,8 @@ struct ProcessResult {
 };
 
 /// Runs argv[0] with argv, stdin from the null device, and waits for it; the
-/// descriptors listed in closed (0, 1 or 2) are closed in the child instead
-/// (POSIX only, as is file_size_limit).
+/// standard streams listed in closed (0, 1 or 2) are closed in the child
+/// instead (on Windows: no handle). file_size_limit is POSIX only.
 ProcessResult run_program(const std::vector<std::string>& argv, const RunOptions& options = {},
                           const std::vector<int>& closed = {});
 

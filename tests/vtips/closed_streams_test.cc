@@ -1,5 +1,6 @@
 // Closed standard streams: the files the tool opens must not take their
-// descriptors, or its messages would be written into them.
+// descriptors, or its messages would be written into them; on Windows the
+// standard handles are missing.
 #include <gtest/gtest.h>
 
 #include "tests/support/test_support.h"

@@ -69,8 +69,8 @@ struct Handles {
 ProcessResult run_program(const std::vector<std::string>& argv, const RunOptions& options,
                           const std::vector<int>& closed) {
   ProcessResult result;
-  if (options.file_size_limit >= 0 || !closed.empty()) {
-    ADD_FAILURE() << "file size limits and closed descriptors are POSIX only";
+  if (options.file_size_limit >= 0) {
+    ADD_FAILURE() << "file size limits are POSIX only";
     return result;
   }
   Handles handles;
@@ -104,6 +104,12 @@ ProcessResult run_program(const std::vector<std::string>& argv, const RunOptions
   startup.hStdInput = null_input;
   startup.hStdOutput = out_write;
   startup.hStdError = err_write;
+  // A closed standard stream is a missing standard handle.
+  for (const int stream : closed) {
+    (stream == 0   ? startup.hStdInput
+     : stream == 1 ? startup.hStdOutput
+                   : startup.hStdError) = nullptr;
+  }
   PROCESS_INFORMATION process{};
   const bool started =
       CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
