@@ -13,8 +13,16 @@ mkdir -p "$2"
 ZOZEZ_RELEASE_BUILD_ROOT=$(realpath "$2")
 export ZOZEZ_RELEASE_BUILD_ROOT
 
+# Wine, when the Windows tool runs, in a prefix kept with the release's build folders.
+export ZOZEZ_WINEPREFIX=${ZOZEZ_WINEPREFIX:-$ZOZEZ_RELEASE_BUILD_ROOT/wine-prefix}
+
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+cleanup() {
+  rm -rf "$work"
+  # Wine's server outlives the programs it ran: end it with the test.
+  if [ -d "$ZOZEZ_WINEPREFIX" ]; then WINEPREFIX="$ZOZEZ_WINEPREFIX" wineserver -k 2>/dev/null || true; fi
+}
+trap cleanup EXIT
 out=$work/out
 linux=$out/linux/zozez.exe
 windows=$out/windows/zozez.exe
