@@ -171,7 +171,7 @@ TerminalSession::WakePipe::WakePipe() {
   }
 }
 
-TerminalSession::TerminalSession() : keys_(STDIN_FILENO, wake_.read_end.get()) {
+TerminalSession::TerminalSession() : key_bytes_(STDIN_FILENO, wake_.read_end.get()) {
   ::tcgetattr(STDIN_FILENO, &saved_mode);
   raw_mode = saved_mode;
   raw_mode.c_iflag &= ~(BRKINT | ICRNL | INPCK | ISTRIP | IXON | INLCR | IGNCR);

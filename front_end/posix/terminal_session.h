@@ -8,7 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "front_end/core/decoding_key_reader.h"
+#include "front_end/core/native_system.h"
 #include "front_end/core/terminal_io.h"
+#include "front_end/core/terminal_renderer.h"
 #include "front_end/posix/unique_fd.h"
 
 namespace front_end {
@@ -36,8 +39,9 @@ class FdKeySource : public KeySource {
   bool woken_ = false;
 };
 
-/// Raw mode on the terminal of standard input and output for the session's life.
-class TerminalSession : public KeySource, public OutputSink {
+/// Raw mode on the terminal of standard input and output for the session's life; keys are
+/// decoded from its bytes, the screen is drawn with escape sequences.
+class TerminalSession : public ConsoleSession, private OutputSink {
  public:
   /// Puts the terminal in raw mode; call only when terminal_problem() is "".
   TerminalSession();
@@ -46,16 +50,16 @@ class TerminalSession : public KeySource, public OutputSink {
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 
-  /// Waits for key bytes on standard input.
-  std::string read_available(int timeout_ms) override { return keys_.read_available(timeout_ms); }
+  /// The keys decoded from standard input.
+  KeyReader& keys() override { return keys_; }
 
-  /// True once after the terminal was resized.
-  bool take_resize() override { return keys_.take_resize(); }
+  /// The renderer onto standard output.
+  ScreenPresenter& presenter() override { return renderer_; }
 
+ private:
   /// Writes all the bytes to standard output.
   void write(std::string_view bytes) override;
 
- private:
   /// The pipe on which the resize handler wakes the key wait.
   struct WakePipe {
     /// Makes the pipe, both ends close-on-exec and non-blocking.
@@ -65,7 +69,9 @@ class TerminalSession : public KeySource, public OutputSink {
   };
 
   WakePipe wake_;
-  FdKeySource keys_;
+  FdKeySource key_bytes_;
+  DecodingKeyReader keys_{key_bytes_};
+  TerminalRenderer renderer_{*this};
 };
 
 }  // namespace front_end
