@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include "distribution/assembly.h"
+#include "front_end/core/scripted_io.h"
 #include "front_end/installer/distribution_layout.h"
 #include "front_end/installer/menu.h"
-#include "front_end/core/scripted_io.h"
 #include "tests/support/test_support.h"
 
 namespace front_end {
