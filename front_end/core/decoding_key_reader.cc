@@ -69,7 +69,8 @@ std::string DecodingKeyReader::read_key(int timeout_ms) {
 }
 
 bool DecodingKeyReader::take_resize() {
-  return std::exchange(resized_, false);
+  const bool source_resized = source_.take_resize();  // asked every time, so that it is cleared
+  return std::exchange(resized_, false) || source_resized;
 }
 
 }  // namespace front_end

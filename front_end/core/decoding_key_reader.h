@@ -22,6 +22,9 @@ class DecodingKeyReader : public KeyReader {
   /// True once after the source reported a resize.
   bool take_resize() override;
 
+  /// Hands the reclaim to the terminal that the bytes come from.
+  void reclaim_after_command() override { source_.reclaim_after_command(); }
+
  private:
   /// Takes the next complete key from the bytes read; false when there is none.
   bool decode_pending(bool input_idle, std::string& key);

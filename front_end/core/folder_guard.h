@@ -12,6 +12,10 @@ namespace front_end {
 /// the same device and inode, or on Windows the same volume serial number and file index.
 bool is_same_file(std::string_view first, std::string_view second);
 
+/// True when anything bears the name (CP437, current folder), without following a link: a
+/// file, a folder, or a link, even one that leads nowhere.
+bool name_exists(std::string_view name);
+
 /// An exclusive lock that one installer holds from its first check to its last delete, so that
 /// a second installer in the same folder touches nothing meanwhile. Released when destroyed.
 class ExclusiveLock {

@@ -17,8 +17,13 @@ class KeyReader {
   /// time or when the wait was cut short by a change of the screen's size.
   virtual std::string read_key(int timeout_ms) = 0;
 
-  /// True once after the screen changed its size: everything must be drawn again.
+  /// True once after the screen changed its size, or was taken back after a command line:
+  /// everything must be drawn again.
   virtual bool take_resize() = 0;
+
+  /// Puts the keyboard and screen back in the program's own modes after a command line, which
+  /// may have changed them.
+  virtual void reclaim_after_command() {}
 };
 
 }  // namespace front_end

@@ -26,6 +26,11 @@ class ConsoleSession {
   virtual ScreenPresenter& presenter() = 0;
 };
 
+/// Settles what the system needs before the program does anything else (on POSIX: closed
+/// standard streams opened on /dev/null, writes past the file-size limit failing instead of
+/// killing); false when that cannot be done.
+bool prepare_process();
+
 /// Takes over standard input and output for the 80 x 25 screen; when they cannot host it, says
 /// why in one French line on standard error and returns nullptr, having changed nothing.
 std::unique_ptr<ConsoleSession> open_console_session();

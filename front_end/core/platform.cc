@@ -98,6 +98,9 @@ void Platform::run_command(std::string_view command_line) {
   commands_.run(command_line, [&](std::string_view utf8) { show(decoder.feed(utf8)); });
   show(decoder.finish());
   files_.forget_cached();
+  // The command may have changed the terminal's mode or drawn on it behind the model's back.
+  keys_.reclaim_after_command();
+  present();
 }
 
 std::string Platform::read_constant() {
@@ -134,6 +137,7 @@ void Platform::report_failure(const PlatformFailure& failure) noexcept {
 }
 
 void Platform::present() {
+  if (keys_.take_resize()) presenter_.invalidate();
   presenter_.present(screen_);
 }
 
@@ -141,7 +145,7 @@ std::string Platform::read_key_within(int timeout_ms) {
   std::string key = keys_.read_key(timeout_ms);
   if (keys_.take_resize()) {
     presenter_.invalidate();
-    present();
+    presenter_.present(screen_);
   }
   return key;
 }

@@ -96,7 +96,7 @@ class Platform {
   /// key. Never throws; the caller then ends the run with status 0.
   void report_failure(const PlatformFailure& failure) noexcept;
 
-  /// Sends what changed on the screen model to the terminal.
+  /// Sends what changed on the screen model to the terminal; everything after a resize.
   void present();
 
  private:

@@ -19,6 +19,10 @@ class KeySource {
 
   /// True once after the terminal changed its size: everything must be drawn again.
   virtual bool take_resize() { return false; }
+
+  /// Puts the terminal back in the program's own mode after a command line, which may have
+  /// changed it.
+  virtual void reclaim_after_command() {}
 };
 
 /// Where the terminal's output goes.

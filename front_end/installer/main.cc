@@ -9,6 +9,8 @@
 
 int main() {
   using namespace front_end;
+  // Before any file is opened: none may take the place of a closed standard stream.
+  if (!prepare_process()) return 1;
   const std::unique_ptr<ConsoleSession> console = open_console_session();
   if (!console) return 1;
   ScreenModel screen;

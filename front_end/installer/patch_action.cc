@@ -1,7 +1,9 @@
 #include "front_end/installer/patch_action.h"
 
 #include <algorithm>
+#include <array>
 
+#include "front_end/core/folder_guard.h"
 #include "front_end/installer/distribution_layout.h"
 #include "front_end/installer/menu.h"
 
@@ -11,7 +13,7 @@ namespace {
 
 constexpr int kReadFile = 1, kWriteFile = 2;
 
-// The bell and a message under the header; nothing else happens.
+// The bell and a message under the header; the tool does not run.
 void refuse(Platform& platform, const Texts& texts, const std::string& text) {
   platform.close_file(kReadFile);
   draw_header(platform, texts);
@@ -30,11 +32,41 @@ bool distribution_file_is_whole(Platform& platform, const Texts& texts,
   return length >= needed;
 }
 
+// The three names that the action deletes and writes.
+std::array<const std::string*, 3> outputs(const Texts& texts) {
+  return {&texts.target_image_name, &texts.patch_file_name, &texts.tool_file_name};
+}
+
+// An output name that leads to the image or to the distribution file (a link, or the image
+// moved there and linked back): deleting or writing it would destroy the input.
+bool an_output_is_an_input(const Texts& texts) {
+  for (const std::string* output : outputs(texts)) {
+    for (const std::string* input : {&texts.source_image_name, &texts.distribution_file_name}) {
+      if (is_same_file(*output, *input)) return true;
+    }
+  }
+  return false;
+}
+
+// Anything still bearing an output's name after the deletes: a file, a folder, a link.
+bool an_output_is_left(const Texts& texts) {
+  for (const std::string* output : outputs(texts)) {
+    if (name_exists(*output)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void run_patch_action(Platform& platform, const Texts& texts) {
   platform.close_file(kReadFile);
   platform.open_byte_file(texts.source_image_name, kReadFile);
+  // Held until the last delete: a second installer in this folder finds it taken and stops.
+  const ExclusiveLock lock(texts.source_image_name);
+  if (!lock.held()) {
+    refuse(platform, texts, texts.busy_folder_text);
+    return;
+  }
   if (platform.file_length(kReadFile) != expected_image_size) {
     refuse(platform, texts, texts.image_error_text);
     return;
@@ -44,17 +76,34 @@ void run_patch_action(Platform& platform, const Texts& texts) {
     refuse(platform, texts, texts.distribution_error_text);
     return;
   }
+  if (an_output_is_an_input(texts)) {
+    refuse(platform, texts, texts.linked_file_text);
+    return;
+  }
   platform.run_command(texts.delete_target_command);
   platform.run_command(texts.delete_patch_command);
   platform.run_command(texts.delete_tool_command);
+  // A delete that failed (a folder that cannot be written to) leaves an old file that the
+  // copy or the extraction would only write over, and the tool would read its old tail.
+  if (an_output_is_left(texts)) {
+    refuse(platform, texts, texts.leftover_text);
+    return;
+  }
   draw_header(platform, texts);
   platform.print_line("");
   platform.print_line(texts.busy_text);
   platform.close_file(kReadFile);
   platform.close_file(kWriteFile);
   platform.run_command(texts.copy_command);
-  extract_piece(platform, texts, layout.tool_base, layout.tool_length, texts.tool_file_name);
-  extract_piece(platform, texts, layout.patch_base, layout.patch_length, texts.patch_file_name);
+  const bool whole =
+      extract_piece(platform, texts, layout.tool_base, layout.tool_length, texts.tool_file_name) &&
+      extract_piece(platform, texts, layout.patch_base, layout.patch_length, texts.patch_file_name);
+  if (!whole) {
+    platform.run_command(texts.delete_patch_command);
+    platform.run_command(texts.delete_tool_command);
+    refuse(platform, texts, texts.leftover_text);
+    return;
+  }
   draw_header(platform, texts);
   platform.print_line("");
   platform.run_command(texts.tool_command);
@@ -62,7 +111,7 @@ void run_patch_action(Platform& platform, const Texts& texts) {
   platform.run_command(texts.delete_tool_command);
 }
 
-void extract_piece(Platform& platform, const Texts& texts, double offset, double length,
+bool extract_piece(Platform& platform, const Texts& texts, double offset, double length,
                    const std::string& name) {
   const DistributionLayout layout = distribution_layout();
   platform.open_byte_file(texts.distribution_file_name, kReadFile);
@@ -73,8 +122,10 @@ void extract_piece(Platform& platform, const Texts& texts, double offset, double
     platform.read_bytes_at(kReadFile, static_cast<std::int64_t>(offset + k), buffer);
     platform.write_bytes_at(kWriteFile, static_cast<std::int64_t>(k), buffer);
   }
+  const bool exact = platform.file_length(kWriteFile) == static_cast<std::int64_t>(length);
   platform.close_file(kWriteFile);
   platform.close_file(kReadFile);
+  return exact;
 }
 
 }  // namespace front_end

@@ -82,6 +82,25 @@ Texts build_texts() {
   t.tool_file_name = cp437("vtips.exe");
   t.delete_tool_command = cp437("del vtips.exe >nul");
   t.busy_text = cp437("Opération en cours...");
+
+  // The refusals of the patch action, which name the files above.
+  t.busy_folder_text = cp437("Une autre installation est en cours dans ce dossier (") +
+                       t.source_image_name +
+                       cp437(" est verrouillé). Attendez qu'elle se termine, puis recommencez.");
+  const std::string outputs =
+      t.target_image_name + cp437(", ") + t.patch_file_name + cp437(" ou ") + t.tool_file_name;
+  t.linked_file_text =
+      cp437("Le fichier ") + outputs + cp437(" est un lien vers ") + t.source_image_name +
+      cp437(" ou ") + t.distribution_file_name +
+      cp437(
+          " : il serait effacé ou écrasé. Rien n'a été modifié. Supprimez ce lien et placez la "
+          "rom d'origine sous le nom ") +
+      t.source_image_name + cp437(".");
+  t.leftover_text =
+      cp437("Impossible de supprimer ") + outputs +
+      cp437(
+          ", restés d'une installation précédente. Vérifiez que le dossier est accessible en "
+          "écriture, puis recommencez.");
   return t;
 }
 

@@ -42,12 +42,17 @@ struct Texts {
   std::string delete_target_command;  ///< Deletes the target image.
   std::string delete_patch_command;   ///< Deletes the extracted patch.
   std::string image_error_text;       ///< Shown when the image is missing or of another length.
-  std::string distribution_error_text;  ///< Shown when the distribution file is missing or cut short.
   std::string legal_text;             ///< Menu entry 2.
   std::string info_text;              ///< Menu entry 3.
   std::string browser_text;           ///< Menu entry 4.
   std::string mail_text;              ///< Menu entry 5.
   std::string farewell_text;          ///< Menu entry 6.
+
+  // The patch action's other refusals.
+  std::string distribution_error_text;  ///< The distribution file is missing or cut short.
+  std::string busy_folder_text;         ///< Another installer holds the image's lock.
+  std::string linked_file_text;  ///< An output name leads to the image or the distribution file.
+  std::string leftover_text;     ///< An earlier output could not be deleted.
 
   // Literals with a role of their own.
   std::string tool_file_name;       ///< "vtips.exe", where the IPS tool is extracted.

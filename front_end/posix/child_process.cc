@@ -89,12 +89,12 @@ int run_relayed(const ChildProgram& program, const OutputRelay& relay) {
     posix_spawn_file_actions_adddup2(&setup.actions, write_end.get(), 1);
   }
   posix_spawn_file_actions_adddup2(&setup.actions, write_end.get(), 2);
-  // The child starts with the signal handling of a fresh program, whatever the front end changed.
+  // The child starts with the signal handling of a fresh program, whatever the front end changed
+  // or ignores (SIGXFSZ among them).
   sigset_t defaults;
-  sigemptyset(&defaults);
-  for (int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGCHLD}) {
-    sigaddset(&defaults, signal);
-  }
+  sigfillset(&defaults);
+  sigdelset(&defaults, SIGKILL);
+  sigdelset(&defaults, SIGSTOP);
   sigset_t no_mask;
   sigemptyset(&no_mask);
   posix_spawnattr_setsigdefault(&setup.attributes, &defaults);

@@ -6,6 +6,7 @@
 
 #include "front_end/posix/command_interpreter.h"
 #include "front_end/posix/posix_file.h"
+#include "front_end/posix/process_start.h"
 #include "front_end/posix/terminal_session.h"
 
 namespace front_end {
@@ -20,6 +21,12 @@ class InterpreterRunner : public CommandRunner {
 };
 
 }  // namespace
+
+bool prepare_process() {
+  if (!open_closed_standard_streams()) return false;
+  ignore_file_size_signal();
+  return true;
+}
 
 std::unique_ptr<ConsoleSession> open_console_session() {
   const std::string problem = terminal_problem();

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <exception>
+#include <vector>
 
 #include "front_end/core/failure.h"
 #include "front_end/core/screen_model.h"
@@ -24,11 +25,32 @@ termios raw_mode;
 volatile sig_atomic_t session_active = 0;
 volatile sig_atomic_t raw_mode_on = 0;
 volatile sig_atomic_t wake_fd = -1;
+volatile sig_atomic_t size_changed = 0;
 std::terminate_handler previous_terminate = nullptr;
 
 // Default colours and a visible cursor; the cursor stays below the last line printed.
 constexpr char kRestoreOutput[] = "\x1b[0m\x1b[?25h";
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
+
+// Every signal whose default action ends the program; SIGKILL cannot be caught.
+std::vector<int> fatal_signals() {
+  std::vector<int> signals = {
+      SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS, SIGFPE,  SIGUSR1,   SIGSEGV,
+      SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGSYS, SIGPROF, SIGVTALRM,
+#ifdef SIGSTKFLT
+      SIGSTKFLT,
+#endif
+#ifdef SIGPOLL
+      SIGPOLL,
+#endif
+#ifdef SIGPWR
+      SIGPWR,
+#endif
+  };
+#ifdef SIGRTMIN
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
+#endif
+  return signals;
+}
 
 void write_all(int fd, const char* bytes, std::size_t size) {
   while (size > 0) {
@@ -60,11 +82,13 @@ void wake_for_repaint() {
   }
 }
 
-// Async-signal-safe: raw mode again after a stop, and everything painted again.
+// Async-signal-safe: raw mode again after a stop, and everything painted again. The size is
+// looked at again too: while stopped, the program got no SIGWINCH.
 void reenter_raw_mode() {
   if (!session_active || raw_mode_on) return;
   ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode);
   raw_mode_on = 1;
+  size_changed = 1;
   wake_for_repaint();
 }
 
@@ -92,6 +116,8 @@ void on_continue(int) {
   errno = saved_errno;
 }
 
+// The terminal comes back, then the signal ends the program as it would have: every signal is
+// blocked in here, so the one raised again arrives, with its default action, once this returns.
 void on_fatal_signal(int signal) {
   restore_terminal();
   ::signal(signal, SIG_DFL);
@@ -100,6 +126,7 @@ void on_fatal_signal(int signal) {
 
 void on_resize(int) {
   const int saved_errno = errno;
+  size_changed = 1;
   wake_for_repaint();
   errno = saved_errno;
 }
@@ -118,6 +145,26 @@ void handle(int signal, void (*handler)(int)) {
   ::sigaction(signal, &action, nullptr);
 }
 
+// Catches a signal that would end the program, unless it is ignored: then it ends nothing.
+// Keeps the handling that it replaces in `previous`.
+bool catch_fatal_signal(int signal, struct sigaction& previous) {
+  if (::sigaction(signal, nullptr, &previous) != 0) return false;
+  if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_IGN) return false;
+  struct sigaction action {};
+  action.sa_handler = on_fatal_signal;
+  sigfillset(&action.sa_mask);
+  return ::sigaction(signal, &action, nullptr) == 0;
+}
+
+// The refusal for a terminal of this size, or "" when the screen fits.
+std::string size_problem(const winsize& size) {
+  if (size.ws_col < ScreenModel::kColumns || size.ws_row < ScreenModel::kRows) {
+    return "Le terminal doit avoir au moins 80 colonnes et 25 lignes (il en a " +
+           std::to_string(size.ws_col) + " x " + std::to_string(size.ws_row) + ").";
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string terminal_problem() {
@@ -128,11 +175,7 @@ std::string terminal_problem() {
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) {
     return "La taille du terminal est inconnue.";
   }
-  if (size.ws_col < ScreenModel::kColumns || size.ws_row < ScreenModel::kRows) {
-    return "Le terminal doit avoir au moins 80 colonnes et 25 lignes (il en a " +
-           std::to_string(size.ws_col) + " x " + std::to_string(size.ws_row) + ").";
-  }
-  return {};
+  return size_problem(size);
 }
 
 std::string FdKeySource::read_available(int timeout_ms) {
@@ -171,7 +214,7 @@ TerminalSession::WakePipe::WakePipe() {
   }
 }
 
-TerminalSession::TerminalSession() : key_bytes_(STDIN_FILENO, wake_.read_end.get()) {
+TerminalSession::TerminalSession() : keys_(STDIN_FILENO, wake_.read_end.get()) {
   ::tcgetattr(STDIN_FILENO, &saved_mode);
   raw_mode = saved_mode;
   raw_mode.c_iflag &= ~(BRKINT | ICRNL | INPCK | ISTRIP | IXON | INLCR | IGNCR);
@@ -181,8 +224,12 @@ TerminalSession::TerminalSession() : key_bytes_(STDIN_FILENO, wake_.read_end.get
   raw_mode.c_cc[VMIN] = 0;
   raw_mode.c_cc[VTIME] = 0;
   wake_fd = wake_.write_end.get();
-  for (int signal : kFatalSignals) handle(signal, on_fatal_signal);
+  for (int signal : fatal_signals()) {
+    struct sigaction previous {};
+    if (catch_fatal_signal(signal, previous)) caught_signals_.emplace_back(signal, previous);
+  }
   handle(SIGWINCH, on_resize);
+  size_changed = 1;  // the terminal may have shrunk since terminal_problem() looked
   handle(SIGTSTP, on_stop);
   handle(SIGCONT, on_continue);
   previous_terminate = std::set_terminate(on_terminate);
@@ -195,14 +242,57 @@ TerminalSession::TerminalSession() : key_bytes_(STDIN_FILENO, wake_.read_end.get
 TerminalSession::~TerminalSession() {
   session_active = 0;
   restore_terminal();
-  for (int signal : kFatalSignals) ::signal(signal, SIG_DFL);
+  for (const auto& [signal, previous] : caught_signals_) ::sigaction(signal, &previous, nullptr);
   for (int signal : {SIGWINCH, SIGTSTP, SIGCONT}) ::signal(signal, SIG_DFL);
   std::set_terminate(previous_terminate);
   wake_fd = -1;
 }
 
+std::string TerminalSession::read_available(int timeout_ms) {
+  std::string bytes = keys_.read_available(timeout_ms);
+  check_size();
+  if (!fits_) return {};  // no key acts on a screen that cannot be seen
+  return bytes;
+}
+
+bool TerminalSession::take_resize() {
+  check_size();
+  if (keys_.take_resize()) repaint_ = true;
+  if (!fits_ || !repaint_) return false;
+  repaint_ = false;
+  return true;
+}
+
+void TerminalSession::reclaim_after_command() {
+  // What the command did to the terminal's mode or its cells is undone.
+  if (raw_mode_on) ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode);
+  repaint_ = true;
+}
+
 void TerminalSession::write(std::string_view bytes) {
+  check_size();
+  if (!fits_) {
+    repaint_ = true;  // the frame is lost: everything is painted once the terminal fits
+    return;
+  }
   write_all(STDOUT_FILENO, bytes.data(), bytes.size());
+}
+
+void TerminalSession::check_size() {
+  if (!size_changed) return;
+  size_changed = 0;
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return;
+  const std::string problem = size_problem(size);
+  if (problem.empty()) {
+    if (!fits_) repaint_ = true;
+    fits_ = true;
+    return;
+  }
+  // A screen cut by the terminal's edges would be garbled: this one line stands in for it.
+  fits_ = false;
+  const std::string notice = "\x1b[0m\x1b[H\x1b[2J" + problem + "\x1b[?25h";
+  write_all(STDOUT_FILENO, notice.data(), notice.size());
 }
 
 }  // namespace front_end

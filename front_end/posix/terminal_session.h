@@ -1,12 +1,18 @@
 // The real terminal on standard input and output. While a session lives the
 // terminal is in raw mode (no echo, no line editing, Ctrl-C an ordinary key,
 // Enter code 13); its mode, colours and cursor come back when the session
-// ends, and on SIGTERM, SIGHUP, SIGQUIT, SIGINT and std::terminate too. A
-// SIGTSTP from outside hands the terminal back while the program is stopped.
+// ends, on std::terminate, and on every signal that ends the program, which
+// then ends as the signal says. A SIGTSTP from outside hands the terminal back
+// while the program is stopped. While the terminal is smaller than 80 x 25,
+// one line says so in place of the screen and keys are dropped.
 #pragma once
+
+#include <signal.h>
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "front_end/core/decoding_key_reader.h"
 #include "front_end/core/native_system.h"
@@ -41,25 +47,34 @@ class FdKeySource : public KeySource {
 
 /// Raw mode on the terminal of standard input and output for the session's life; keys are
 /// decoded from its bytes, the screen is drawn with escape sequences.
-class TerminalSession : public ConsoleSession, private OutputSink {
+class TerminalSession : public ConsoleSession, public KeySource, public OutputSink {
  public:
   /// Puts the terminal in raw mode; call only when terminal_problem() is "".
   TerminalSession();
   /// Restores the terminal's mode, colours and cursor; the screen stays as it is.
-  ~TerminalSession();
+  ~TerminalSession() override;
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 
   /// The keys decoded from standard input.
-  KeyReader& keys() override { return keys_; }
+  KeyReader& keys() override { return decoder_; }
 
   /// The renderer onto standard output.
   ScreenPresenter& presenter() override { return renderer_; }
 
- private:
-  /// Writes all the bytes to standard output.
+  /// Waits for key bytes on standard input; none while the terminal is too small.
+  std::string read_available(int timeout_ms) override;
+
+  /// True once after the terminal was resized or taken back, when it is large enough.
+  bool take_resize() override;
+
+  /// Raw mode again, and everything painted again at the next resize check.
+  void reclaim_after_command() override;
+
+  /// Writes all the bytes to standard output; drops them while the terminal is too small.
   void write(std::string_view bytes) override;
 
+ private:
   /// The pipe on which the resize handler wakes the key wait.
   struct WakePipe {
     /// Makes the pipe, both ends close-on-exec and non-blocking.
@@ -68,9 +83,16 @@ class TerminalSession : public ConsoleSession, private OutputSink {
     UniqueFd write_end;
   };
 
+  /// Looks at the terminal's size after a resize; says when it is too small.
+  void check_size();
+
   WakePipe wake_;
-  FdKeySource key_bytes_;
-  DecodingKeyReader keys_{key_bytes_};
+  FdKeySource keys_;
+  // The fatal signals that the session catches, with the handling they had before.
+  std::vector<std::pair<int, struct sigaction>> caught_signals_;
+  bool fits_ = true;      // the terminal holds the 80 x 25 screen
+  bool repaint_ = false;  // everything must be painted again once the terminal fits
+  DecodingKeyReader decoder_{*this};
   TerminalRenderer renderer_{*this};
 };
 

@@ -106,6 +106,11 @@ std::string ConsoleKeyReader::read_key(int timeout_ms) {
   }
 }
 
+void ConsoleKeyReader::reclaim_after_command() {
+  if (reclaim_) reclaim_();
+  resized_ = true;
+}
+
 bool ConsoleKeyReader::take_resize() {
   return std::exchange(resized_, false);
 }

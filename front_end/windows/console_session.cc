@@ -42,6 +42,14 @@ BOOL WINAPI on_console_event(DWORD event) {
   return FALSE;  // the default handler ends the process
 }
 
+// Key events only, no line editing or echo; without processed input Ctrl-C is a key. Quick edit
+// off, so that a click does not freeze the program while it selects text. The programs that
+// the front end runs write UTF-8.
+void apply_session_modes() {
+  ::SetConsoleMode(saved.input, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS);
+  ::SetConsoleOutputCP(CP_UTF8);
+}
+
 void on_terminate() {
   restore_console();
   if (previous_terminate) previous_terminate();
@@ -82,7 +90,8 @@ void write_error_line(const std::string& utf8) {
 }
 
 WindowsConsoleSession::WindowsConsoleSession()
-    : keys_(::GetStdHandle(STD_INPUT_HANDLE)), renderer_(::GetStdHandle(STD_OUTPUT_HANDLE)) {
+    : keys_(::GetStdHandle(STD_INPUT_HANDLE), apply_session_modes),
+      renderer_(::GetStdHandle(STD_OUTPUT_HANDLE)) {
   saved.input = ::GetStdHandle(STD_INPUT_HANDLE);
   saved.output = ::GetStdHandle(STD_OUTPUT_HANDLE);
   ::GetConsoleMode(saved.input, &saved.input_mode);
@@ -97,10 +106,7 @@ WindowsConsoleSession::WindowsConsoleSession()
   std::atexit(restore_console);
   ::SetConsoleCtrlHandler(on_console_event, TRUE);
   ::InterlockedExchange(&changed, 1);
-  // Key events only, no line editing or echo; without processed input Ctrl-C is a key. Quick
-  // edit off, so that a click does not freeze the program while it selects text.
-  ::SetConsoleMode(saved.input, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS);
-  ::SetConsoleOutputCP(CP_UTF8);
+  apply_session_modes();
 }
 
 WindowsConsoleSession::~WindowsConsoleSession() {

@@ -41,6 +41,11 @@ bool is_same_file(std::string_view first, std::string_view second) {
          a.nFileIndexLow == b.nFileIndexLow;
 }
 
+bool name_exists(std::string_view name) {
+  // The attributes of a link are its own: a link that leads nowhere still has them.
+  return ::GetFileAttributesW(wide_from_cp437(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 ExclusiveLock::ExclusiveLock(std::string_view name) {
   const HANDLE handle = open_existing(name, GENERIC_READ);
   if (handle == INVALID_HANDLE_VALUE) return;

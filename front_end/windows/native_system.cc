@@ -8,6 +8,12 @@
 
 namespace front_end {
 
+bool prepare_process() {
+  // A missing standard handle is not a number that a file could take on Windows; the console
+  // check refuses such a start.
+  return true;
+}
+
 std::unique_ptr<ConsoleSession> open_console_session() {
   const std::string problem = console_problem();
   if (!problem.empty()) {

@@ -1,10 +1,20 @@
 // The patch action in a temporary folder with the real assembled zozez.exe.
 #include "front_end/installer/patch_action.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+
 #include "distribution/assembly.h"
+#include "front_end/core/folder_guard.h"
 #include "front_end/core/scripted_io.h"
 #include "front_end/installer/distribution_layout.h"
 #include "front_end/installer/menu.h"
@@ -15,11 +25,38 @@ namespace {
 
 using test_support::file_exists;
 using test_support::read_file;
+using test_support::TempDir;
 using test_support::write_file;
+namespace fs = std::filesystem;
 
 const std::string kImage = read_file(SAMPLE_DIR "/krv.smc");
 const std::string kTranslated = read_file(SAMPLE_DIR "/zozez_translated.smc");
 const std::string kDistribution = read_file(DISTRIBUTION_FILE);
+const std::string kPatch = read_file(SAMPLE_DIR "/zozez.ips");
+const std::string kTool = read_file(VTIPS_PATH);
+
+// What the current folder holds, name by name: a file's length and a hash of its bytes, a
+// link's target, or "folder"; short enough to read in a failure message.
+std::map<std::string, std::string> folder_snapshot() {
+  std::map<std::string, std::string> snapshot;
+  for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_symlink()) {
+      snapshot[name] = "link to " + fs::read_symlink(entry.path()).string();
+    } else if (entry.is_directory()) {
+      snapshot[name] = "folder";
+    } else {
+      const std::string content = read_file(name);
+      snapshot[name] = std::to_string(content.size()) + " bytes, hash " +
+                       std::to_string(std::hash<std::string>{}(content));
+    }
+  }
+  return snapshot;
+}
+
+void empty_current_folder() {
+  for (const fs::directory_entry& entry : fs::directory_iterator(".")) fs::remove_all(entry);
+}
 
 // The numbers of zozez.exe's own layout record, so that this test program
 // takes the pieces out where the assembled front end would.
@@ -58,6 +95,75 @@ class PatchActionTest : public ::testing::Test {
     EXPECT_EQ(read_file("zozez.smc"), "stale translated image");
     EXPECT_EQ(read_file("zozez.ips"), "stale patch");
     EXPECT_EQ(read_file("vtips.exe"), "stale tool");
+  }
+
+  // What a run of the action in another process left: its screen and whether it rang the bell,
+  // or the failure report's message when it failed.
+  struct ChildRun {
+    std::string screen;
+    bool bell = false;
+    std::string failure;
+  };
+
+  // Runs the action in a child process that may not write to the folder unless
+  // `writable_folder`. As root, which permissions do not stop, the child becomes the user
+  // "nobody" and the folder belongs to root; otherwise the folder's write permission goes.
+  ChildRun run_action_as_unprivileged_user(bool writable_folder) {
+    const bool root = geteuid() == 0;
+    const passwd* nobody = getpwnam("nobody");
+    const group* nogroup = getgrnam("nogroup");
+    const uid_t uid = nobody != nullptr ? nobody->pw_uid : 65534;
+    const gid_t gid = nogroup != nullptr ? nogroup->gr_gid : 65534;
+    mode_t mode = writable_folder ? 0755 : 0555;
+    if (root) mode = writable_folder ? 0777 : 0755;
+    EXPECT_EQ(chmod(".", mode), 0);
+    int report[2];
+    EXPECT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      close(report[0]);
+      if (root && (setgroups(0, nullptr) != 0 || setresgid(gid, gid, gid) != 0 ||
+                   setresuid(uid, uid, uid) != 0)) {
+        _exit(2);
+      }
+      ScreenModel child_screen;
+      ScriptedKeys child_keys;
+      StringSink child_output;
+      Platform child_platform{child_screen, child_keys, child_output, false};
+      std::string message;
+      try {
+        run_patch_action(child_platform, texts);
+        message =
+            (child_output.text.find('\a') != std::string::npos ? "B" : "-") + child_screen.dump();
+      } catch (const PlatformFailure& failure) {
+        message = std::string("F") + failure.what();
+      }
+      for (std::size_t done = 0; done < message.size();) {
+        const ssize_t put = write(report[1], message.data() + done, message.size() - done);
+        if (put <= 0) _exit(3);
+        done += static_cast<std::size_t>(put);
+      }
+      _exit(0);
+    }
+    close(report[1]);
+    std::string message;
+    char buffer[4096];
+    for (ssize_t got; (got = read(report[0], buffer, sizeof buffer)) > 0;)
+      message.append(buffer, got);
+    close(report[0]);
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(chmod(".", 0755), 0);  // so that the folder can be emptied and removed
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    ChildRun run;
+    if (message.empty()) return run;
+    if (message[0] == 'F') {
+      run.failure = message.substr(1);
+    } else {
+      run.bell = message[0] == 'B';
+      run.screen = message.substr(1);
+    }
+    return run;
   }
 
   test_support::CurrentFolder folder_;
@@ -160,11 +266,184 @@ TEST_F(PatchActionTest, MissingOrTruncatedDistributionFileIsRefusedBeforeAnythin
 
 TEST_F(PatchActionTest, ExtractedPiecesEqualTheBytesOfTheDistributionFile) {
   const DistributionLayout layout = layout_of_distribution_file();
-  extract_piece(platform, texts, layout.tool_base, layout.tool_length, "vtips.exe");
-  extract_piece(platform, texts, layout.patch_base, layout.patch_length, "zozez.ips");
+  EXPECT_TRUE(extract_piece(platform, texts, layout.tool_base, layout.tool_length, "vtips.exe"));
+  EXPECT_TRUE(extract_piece(platform, texts, layout.patch_base, layout.patch_length, "zozez.ips"));
   EXPECT_TRUE(read_file("vtips.exe") == read_file(VTIPS_PATH));
   EXPECT_TRUE(read_file("zozez.ips") == read_file(SAMPLE_DIR "/zozez.ips"));
   EXPECT_EQ(read_file("zozez.ips").size(), static_cast<size_t>(layout.patch_length));
+}
+
+// Written over a longer file, the piece is not whole: the old tail would follow the end marker.
+TEST_F(PatchActionTest, ExtractionOverALongerFileIsNotWhole) {
+  const DistributionLayout layout = layout_of_distribution_file();
+  write_file("zozez.ips", kPatch + test_support::bytes({0x00, 0x10, 0x00}));
+  EXPECT_FALSE(extract_piece(platform, texts, layout.patch_base, layout.patch_length, "zozez.ips"));
+  write_file("vtips.exe", "a shorter file");
+  EXPECT_TRUE(extract_piece(platform, texts, layout.tool_base, layout.tool_length, "vtips.exe"));
+  EXPECT_TRUE(read_file("vtips.exe") == kTool);
+}
+
+// An output name that leads to the image or to the distribution file is refused before
+// anything is deleted: the bell, one message, and every name and byte as it was.
+TEST_F(PatchActionTest, OutputThatLeadsToAnInputIsRefusedAndNothingIsTouched) {
+  const struct {
+    const char* name;
+    std::function<void()> arrange;
+  } cases[] = {
+      {"the image moved to zozez.smc and linked back",
+       [] {
+         fs::rename("krv.smc", "zozez.smc");
+         fs::create_symlink("zozez.smc", "krv.smc");
+       }},
+      {"the image moved to vtips.exe and linked back through a second link",
+       [] {
+         fs::rename("krv.smc", "vtips.exe");
+         fs::create_symlink("vtips.exe", "other");
+         fs::create_symlink("other", "krv.smc");
+       }},
+      {"zozez.smc a link to the image", [] { fs::create_symlink("krv.smc", "zozez.smc"); }},
+      {"zozez.smc a hard link of the image", [] { fs::create_hard_link("krv.smc", "zozez.smc"); }},
+      {"zozez.ips a link to zozez.exe", [] { fs::create_symlink("zozez.exe", "zozez.ips"); }},
+      {"vtips.exe a hard link of zozez.exe",
+       [] { fs::create_hard_link("zozez.exe", "vtips.exe"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    empty_current_folder();
+    write_file("zozez.exe", kDistribution);
+    write_file("krv.smc", kImage);
+    c.arrange();
+    const auto before = folder_snapshot();
+    output.text.clear();
+    run_patch_action(platform, texts);
+    EXPECT_TRUE(bell_rang());
+    EXPECT_EQ(row(5), "");
+    EXPECT_EQ(row(6).substr(0, 62),
+              "Le fichier zozez.smc, zozez.ips ou vtips.exe est un lien vers ");
+    EXPECT_EQ(folder_snapshot(), before);
+    EXPECT_TRUE(read_file("krv.smc") == kImage);
+  }
+}
+
+// Old outputs that the deletes cannot remove (a folder that cannot be written to, a folder in
+// the way) are never taken for fresh ones: the bell, one message, no tool run, nothing written.
+TEST_F(PatchActionTest, OutputsThatCannotBeDeletedAreRefused) {
+  TempDir elsewhere;
+  ASSERT_EQ(chmod(elsewhere.path().c_str(), 0777), 0);
+  const std::string outside = elsewhere.file("written_through_a_link");
+  const struct {
+    const char* name;
+    bool writable_folder;
+    std::function<void()> arrange;
+    std::vector<std::string> deleted;  // the outputs that the deletes do remove
+  } cases[] = {
+      {"read-only folder: a whole patch with three more bytes, the tool, an old image",
+       false,
+       [] {
+         // Read after the end marker, the three more bytes truncate the image to 4,096 bytes.
+         write_file("zozez.ips", kPatch + test_support::bytes({0x00, 0x10, 0x00}));
+         write_file("vtips.exe", kTool);
+         write_file("zozez.smc", "old image");
+         chmod("zozez.ips", 0666);
+         chmod("vtips.exe", 0777);
+         chmod("zozez.smc", 0666);
+       },
+       {}},
+      {"read-only folder: an old image alone",
+       false,
+       [] {
+         write_file("zozez.smc", kImage);
+         chmod("zozez.smc", 0666);
+       },
+       {}},
+      {"read-only folder: vtips.exe a link to nowhere",
+       false,
+       [&] { fs::create_symlink(outside, "vtips.exe"); },
+       {}},
+      {"a folder named zozez.ips",
+       true,
+       [] {
+         write_file("zozez.smc", "old image");
+         fs::create_directory("zozez.ips");
+         write_file("vtips.exe", "old tool");
+       },
+       {"zozez.smc", "vtips.exe"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    empty_current_folder();
+    write_file("zozez.exe", kDistribution);
+    write_file("krv.smc", kImage);
+    c.arrange();
+    auto expected = folder_snapshot();
+    for (const std::string& name : c.deleted) expected.erase(name);
+    const ChildRun run = run_action_as_unprivileged_user(c.writable_folder);
+    EXPECT_EQ(run.failure, "");
+    EXPECT_TRUE(run.bell);
+    EXPECT_NE(run.screen.find("\n\nImpossible de supprimer zozez.smc, zozez.ips ou vtips.exe, "
+                              "restés d'une installa\ntion précédente. Vérifiez"),
+              std::string::npos)
+        << run.screen;
+    EXPECT_EQ(run.screen.find("Patch appliqu"), std::string::npos);
+    EXPECT_EQ(folder_snapshot(), expected);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
+  }
+}
+
+// While another installer holds the image's lock, the action refuses and touches nothing; once
+// the lock is free again, the action goes through.
+TEST_F(PatchActionTest, ImageLockedByAnotherInstallerIsRefused) {
+  write_file("krv.smc", kImage);
+  leave_stale_outputs();
+  {
+    const ExclusiveLock other_installer("krv.smc");
+    ASSERT_TRUE(other_installer.held());
+    run_patch_action(platform, texts);
+    EXPECT_TRUE(bell_rang());
+    EXPECT_EQ(row(6),
+              "Une autre installation est en cours dans ce dossier (krv.smc est verrouillé). At");
+    expect_stale_outputs_untouched();
+    EXPECT_TRUE(read_file("krv.smc") == kImage);
+  }
+  output.text.clear();
+  run_patch_action(platform, texts);
+  EXPECT_FALSE(bell_rang());
+  EXPECT_TRUE(read_file("zozez.smc") == kTranslated);
+}
+
+// The lock is held through every command line, up to the last delete: an interpreter named by
+// COMSPEC, which asks flock(1) about the image before it carries each line out, finds it taken.
+TEST_F(PatchActionTest, LockIsHeldWhileEveryCommandRuns) {
+  TempDir tools;
+  const std::string log = tools.file("log");
+  const std::string interpreter = tools.file("interpreter.sh");
+  write_file(interpreter, R"(#!/bin/sh
+# Called as: interpreter.sh /C LINE
+if flock --nonblock krv.smc true; then state=free; else state=locked; fi
+echo "$state $2" >> ")" + log +
+                              R"("
+set -- $2
+case $1 in
+  del) rm -f "$2" ;;
+  copy) cp "$2" "$3" ;;
+  vtips.exe) chmod +x vtips.exe; ./vtips.exe "$2" "$3" "$4" ;;
+esac
+)");
+  ASSERT_EQ(chmod(interpreter.c_str(), 0755), 0);
+  write_file("krv.smc", kImage);
+  setenv("COMSPEC", interpreter.c_str(), 1);
+  run_patch_action(platform, texts);
+  unsetenv("COMSPEC");
+  EXPECT_EQ(read_file(log),
+            "locked del zozez.smc >nul\n"
+            "locked del zozez.ips >nul\n"
+            "locked del vtips.exe >nul\n"
+            "locked copy krv.smc zozez.smc >nul\n"
+            "locked vtips.exe a zozez.ips zozez.smc\n"
+            "locked del zozez.ips >nul\n"
+            "locked del vtips.exe >nul\n");
+  EXPECT_TRUE(read_file("zozez.smc") == kTranslated);
+  EXPECT_TRUE(ExclusiveLock("krv.smc").held()) << "released at the end";
 }
 
 }  // namespace

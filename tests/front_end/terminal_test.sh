@@ -2,8 +2,11 @@
 # Runs the terminal driver in a real terminal (tmux, 80 x 25) and checks what
 # the pane shows, its colours, the keys as decoded, and that the terminal's
 # mode afterwards equals its mode before: after a normal end, after the
-# failure report, after SIGTERM, after an exception that escapes, and when the
-# terminal is too small; while stopped by SIGTSTP the mode is given back. A resize makes the program paint everything again.
+# failure report, after each signal that ends the program, after an exception
+# that escapes, and when the terminal is too small; while stopped by SIGTSTP
+# the mode is given back. A resize makes the program paint everything again; a
+# terminal that shrinks below 80 x 25 shows one line and takes no key until it
+# is large enough again.
 #   terminal_test.sh DRIVER
 set -euo pipefail
 driver=$(realpath "$1")
@@ -22,6 +25,7 @@ trap cleanup EXIT
 
 pane_has_line() { tm capture-pane -p -t t | grep -qxF -- "$1"; }
 pane_row_sgr() { tm capture-pane -p -e -t t | sed -n "${1}p"; }
+pane_joined_has() { tm capture-pane -p -J -t t | grep -qF -- "$1"; } # wrapped lines joined
 
 # A fresh tmux server and session of the given size in a fresh folder, running a command. Each
 # run has a server of its own: a server that is still exiting cannot take a new session.
@@ -39,12 +43,12 @@ new_session() {
 # Starts the driver, the terminal's mode recorded before and after.
 start() {
   new_session "$1" "$2" "$3" \
-    "tty > tty; stty -g > before; '$driver' pid; echo \$? > status; stty -g > after; touch finished; sleep 600"
+    "ulimit -c 0; tty > tty; stty -g > before; '$driver' pid; echo \$? > status; stty -g > after; touch finished; sleep 600"
 }
 ended() { [ -e finished ]; }
-same_mode() {
+same_mode() { # [CASE]
   if ! [ -s before ] || ! cmp -s before after; then
-    fail "terminal mode changed: $(cat before) -> $(cat after)"
+    fail "${1:+$1: }terminal mode changed: $(cat before) -> $(cat after)"
   fi
 }
 
@@ -98,12 +102,18 @@ wait_until "the end" press_until_ended
 [ "$(cat status)" = 0 ] || fail "exit status $(cat status)"
 same_mode
 
-echo "== SIGTERM"
-start 80 25 signal
-wait_until "the first screen" pane_has "PRET"
-kill -TERM "$(cat pid)"
-wait_until "the end" ended
-same_mode
+echo "== signals that end the program"
+# Each ends it as its default action says (the shell's status is 128 + its number), and the
+# terminal's mode comes back first.
+for signal in TERM HUP INT QUIT PIPE USR1 ALRM ABRT SEGV XCPU XFSZ RTMIN; do
+  start 80 25 "signal-$signal"
+  wait_until "the first screen" pane_has "PRET"
+  kill -s "$signal" "$(cat pid)"
+  wait_until "the end after SIG$signal" ended
+  [ "$(cat status)" = $((128 + $(kill -l "$signal"))) ] || fail "SIG$signal: exit status $(cat status)"
+  same_mode "SIG$signal"
+  [ "$(tm display -p -t t '#{cursor_flag}')" = 1 ] || fail "SIG$signal: the cursor is hidden"
+done
 
 echo "== stopped from outside, then brought back with fg"
 # An interactive shell with job control, as a user has it.
@@ -144,6 +154,29 @@ tm resize-window -t t -x 90 -y 30
 wait_until "the repaint" eval '! pane_has "STRAY TEXT"'
 [ "$(pane_row 1)" = "Veltrane - Traduction de Korvath" ] || fail "row 1 after the resize"
 [ "$(pane_row 11)" = "                               Patcher" ] || fail "row 11 after the resize"
+tm send-keys -t t q
+wait_until "the end" ended
+same_mode
+
+echo "== a terminal that shrinks below 80 x 25 and grows again"
+start 80 25 shrink
+wait_until "the first screen" pane_has "PRET"
+tm resize-window -t t -x 70 -y 20
+wait_until "the notice" pane_joined_has "au moins 80 colonnes et 25 lignes (il en a 70 x 20)."
+pane_has "PRET" && fail "the screen is still drawn on a small terminal"
+tm resize-window -t t -x 75 -y 30
+wait_until "the notice with the new size" pane_joined_has "(il en a 75 x 30)."
+# Keys do nothing while the screen does not fit: not even "q" ends the program.
+tm send-keys -t t x q
+tm resize-window -t t -x 80 -y 25
+wait_until "the screen again" pane_has "PRET"
+[ "$(pane_row 1)" = "Veltrane - Traduction de Korvath" ] || fail "row 1 after growing"
+[ "$(pane_row 11)" = "                               Patcher" ] || fail "row 11 after growing"
+pane_has "au moins" && fail "the notice is still there"
+ended && fail "a key typed on the small terminal ended the program"
+pane_has "touche" && fail "a key typed on the small terminal was taken"
+tm send-keys -t t Down
+wait_until "a key after growing" pane_has_line "touche 1 : 0,80"
 tm send-keys -t t q
 wait_until "the end" ended
 same_mode

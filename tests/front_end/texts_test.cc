@@ -39,6 +39,16 @@ TEST_F(TextsTest, ComposedTexts) {
        "La rom (krv.smc) est introuvable ou ne correspond pas au patch à appliquer. Vérifiez que "
        "krv.smc est dans le même dossier que l'utilitaire de distribution ou qu'il s'agit de la "
        "bonne version de la rom."},
+      {"busy_folder_text", texts.busy_folder_text,
+       "Une autre installation est en cours dans ce dossier (krv.smc est verrouillé). Attendez "
+       "qu'elle se termine, puis recommencez."},
+      {"linked_file_text", texts.linked_file_text,
+       "Le fichier zozez.smc, zozez.ips ou vtips.exe est un lien vers krv.smc ou zozez.exe : il "
+       "serait effacé ou écrasé. Rien n'a été modifié. Supprimez ce lien et placez la rom "
+       "d'origine sous le nom krv.smc."},
+      {"leftover_text", texts.leftover_text,
+       "Impossible de supprimer zozez.smc, zozez.ips ou vtips.exe, restés d'une installation "
+       "précédente. Vérifiez que le dossier est accessible en écriture, puis recommencez."},
       {"legal_text", texts.legal_text,
        "Légalement, vous devez posseder la cartouche originale pour pouvoir utiliser et patcher "
        "la rom. Veltrane n'est en aucunement responsable. Modifier nos traductions et ce "
