@@ -3,6 +3,7 @@
 #include "front_end/windows/command_line_runner.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 

@@ -104,16 +104,16 @@ TEST_F(WindowsFilesTest, OpenFilesAreSharedForDeleting) {
 
 // Positions beyond 4 GiB reach the right byte; lengths are 64-bit.
 TEST_F(WindowsFilesTest, PositionsBeyondFourGibibytes) {
-  const std::int64_t far = (std::int64_t{1} << 32) + 10;
+  const std::int64_t beyond = (std::int64_t{1} << 32) + 10;
   platform.open_byte_file("grand", 2);
   platform.write_bytes_at(2, 1, "a");
-  platform.write_bytes_at(2, far, "z");
-  EXPECT_EQ(platform.file_length(2), far);
+  platform.write_bytes_at(2, beyond, "z");
+  EXPECT_EQ(platform.file_length(2), beyond);
   platform.close_file(2);
   platform.open_byte_file("grand", 1);
-  EXPECT_EQ(platform.file_length(1), far);
+  EXPECT_EQ(platform.file_length(1), beyond);
   std::string buffer(2, ' ');
-  platform.read_bytes_at(1, far - 1, buffer);
+  platform.read_bytes_at(1, beyond - 1, buffer);
   EXPECT_EQ(buffer, std::string("\0z", 2));
   platform.read_bytes_at(1, 1, buffer);
   EXPECT_EQ(buffer, std::string("a\0", 2));
