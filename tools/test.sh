@@ -2,6 +2,8 @@
 # Builds everything and runs every test.
 #   tools/test.sh             the normal build, in build/
 #   tools/test.sh --sanitize  the same tests under AddressSanitizer and UBSan, in build-sanitize/
+# Without --sanitize the Windows console build follows, in build-windows/, its
+# tests run under Wine in a prefix of that build's own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install_dependencies.sh
@@ -9,9 +11,20 @@ tools/install_dependencies.sh
 build=build
 flags=()
 if [ "${1:-}" = --sanitize ]; then
-  build=build-sanitize
+  build="build-sanitize"
   flags=(-DZOZEZ_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOZEZ_BENCH=OFF)
 fi
 cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j2 --timeout 600
+
+if [ "${1:-}" != --sanitize ]; then
+  export ZOZEZ_WINEPREFIX="$PWD/build-windows/wine-prefix"
+  cmake -S . -B build-windows -G Ninja --toolchain cmake/windows-x86_64.cmake >/dev/null
+  status=0
+  cmake --build build-windows &&
+    ctest --test-dir build-windows --output-on-failure -j2 --timeout 1200 || status=$?
+  # The prefix's server outlives the tests: end it with them.
+  WINEPREFIX="$ZOZEZ_WINEPREFIX" wineserver -k 2>/dev/null || true
+  exit "$status"
+fi

@@ -15,12 +15,21 @@ if [ ! -e "$WINEPREFIX/system.reg" ]; then
   (
     flock 9
     if [ ! -e "$WINEPREFIX/system.reg" ]; then
-      wineboot -i </dev/null >/dev/null 2>&1 || true
+      wineboot -i </dev/null >/dev/null 2>&1 9>&- || true
       wineserver -w
     fi
   ) 9>"$WINEPREFIX.lock"
 fi
-# A persistent server with its streams detached: otherwise Wine's background
-# processes inherit the caller's pipes and every call waits for them.
-(setsid wineserver -p </dev/null >/dev/null 2>&1 &) || true
+# A persistent server with its streams detached, and Wine's services started
+# by a detached wineboot: the first program of a new server starts the
+# services, which keep that program's standard streams, so that a caller's
+# pipe would stay open as long as the server runs. ("wineserver -p" ends at
+# once, with status 2, when the prefix's server is running already.) Neither
+# may keep the lock's descriptor, or the lock would be held as long.
+(
+  flock 9
+  if setsid wineserver -p </dev/null >/dev/null 2>&1 9>&-; then
+    setsid wine wineboot </dev/null >/dev/null 2>&1 9>&- || true
+  fi
+) 9>"$WINEPREFIX.lock"
 exec wine "$@"

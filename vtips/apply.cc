@@ -1,10 +1,9 @@
 #include "vtips/apply.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 
+#include "stream_bytes.h"
+#include "vtips/file_system.h"
 #include "vtips/format.h"
 #include "vtips/messages.h"
 #include "vtips/stream.h"
@@ -14,11 +13,16 @@ namespace vtips {
 
 namespace {
 
-enum class Step { kNextRecord, kEndMarker, kPatchEnded, kTargetFailed };
+enum class Step { kNextRecord, kEndMarker, kPatchEnded, kPatchFailed, kTargetFailed };
+
+// The errno of a failed read from the stream, or 0 when it has only ended.
+int read_error(FILE* stream) {
+  return std::ferror(stream) ? (errno != 0 ? errno : EIO) : 0;
+}
 
 bool has_patch_header(FILE* patch_file) {
   for (int i = 0; i < kPatchHeaderLength; ++i) {
-    if (getc_unlocked(patch_file) != kPatchHeader[i]) return false;
+    if (read_stream_byte(patch_file) != kPatchHeader[i]) return false;
   }
   return true;
 }
@@ -27,8 +31,8 @@ bool has_patch_header(FILE* patch_file) {
 // the target through a writer that makes nearby records cheap.
 class RecordApplier {
  public:
-  RecordApplier(FILE* patch_file, int target_fd, off_t target_size)
-      : patch_(patch_file), target_(target_fd), target_size_(target_size) {}
+  RecordApplier(FILE* patch_file, FILE* target_file, off_t target_size)
+      : patch_(patch_file), target_(target_file), target_size_(target_size) {}
 
   /// Applies records up to the end marker, the patch's end or a failed write.
   Step run() {
@@ -43,21 +47,31 @@ class RecordApplier {
   /// The errno of the first failed read or write of the target.
   int error_number() const { return target_.error_number(); }
 
+  /// The errno of the failed read that stopped the records, after kPatchFailed.
+  int patch_error_number() const { return patch_error_number_; }
+
  private:
+  // The patch gave no more bytes: it has ended, or a read failed, which must
+  // not pass for its end.
+  Step patch_stopped() {
+    patch_error_number_ = read_error(patch_);
+    return patch_error_number_ != 0 ? Step::kPatchFailed : Step::kPatchEnded;
+  }
+
   Step apply_next_record() {
     const long ofs = readvalue(patch_, kOffsetWidth);
-    if (ofs == -1) return Step::kPatchEnded;
+    if (ofs == -1) return patch_stopped();
     if (ofs == kEndMarker) return Step::kEndMarker;
     const long len = readvalue(patch_, kSizeWidth);
-    if (len == -1) return Step::kPatchEnded;
+    if (len == -1) return patch_stopped();
     if (len != 0) {
       if (!position_at(ofs)) return Step::kTargetFailed;
       return copy_regular(ofs, len);
     }
     const long rlen = readvalue(patch_, kSizeWidth);
-    if (rlen == -1) return Step::kPatchEnded;
-    const int rchar = getc_unlocked(patch_);
-    if (rchar == EOF) return Step::kPatchEnded;
+    if (rlen == -1) return patch_stopped();
+    const int rchar = read_stream_byte(patch_);
+    if (rchar == EOF) return patch_stopped();
     if (!position_at(ofs)) return Step::kTargetFailed;
     return write_run(ofs, rlen, rchar);
   }
@@ -80,8 +94,8 @@ class RecordApplier {
     progress("regular  %06lX %04lX\r", static_cast<long>(ofs), len);
     grow_to(ofs + len);
     for (long i = 0; i < len; ++i) {
-      const int rchar = getc_unlocked(patch_);
-      if (rchar == EOF) return Step::kPatchEnded;
+      const int rchar = read_stream_byte(patch_);
+      if (rchar == EOF) return patch_stopped();
       if (!target_.put(rchar)) return Step::kTargetFailed;
     }
     return Step::kNextRecord;
@@ -99,6 +113,7 @@ class RecordApplier {
   FILE* patch_;
   TargetWriter target_;
   off_t target_size_;
+  int patch_error_number_ = 0;
 };
 
 void report_target_failure(const char* target_filename, int error_number) {
@@ -107,8 +122,13 @@ void report_target_failure(const char* target_filename, int error_number) {
 }
 
 // Reads the optional truncation length after the end marker and applies it.
-int finish_after_end_marker(FILE* patch_file, const char* target_filename) {
+int finish_after_end_marker(FILE* patch_file, const char* patch_filename,
+                            const char* target_filename) {
   const long length = readvalue(patch_file, kOffsetWidth);
+  if (const int error_number = read_error(patch_file); error_number != 0) {
+    report_file_error(patch_filename, error_number);
+    return 1;
+  }
   if (length != -1) {
     progress("truncate %06lX     ", length);
     if (const int error_number = truncate(target_filename, length); error_number != 0) {
@@ -122,20 +142,15 @@ int finish_after_end_marker(FILE* patch_file, const char* target_filename) {
 
 }  // namespace
 
-int truncate(const char* filename, off_t size) {
-  const int fd = ::open(filename, O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int error_number = 0;
-  if (::ftruncate(fd, size) != 0) error_number = errno;
-  if (::close(fd) != 0 && error_number == 0) error_number = errno;
-  return error_number;
-}
-
 int apply_patch(const char* patch_filename, const char* target_filename) {
   Stream patch_file = my_fopen(patch_filename, "rb", nullptr);
   if (!patch_file) return 1;
   if (!has_patch_header(patch_file.get())) {
-    message("%s: Format de patch invalide\n", patch_filename);
+    if (const int error_number = read_error(patch_file.get()); error_number != 0) {
+      report_file_error(patch_filename, error_number);
+    } else {
+      message("%s: Format de patch invalide\n", patch_filename);
+    }
     return 1;
   }
   off_t target_size = 0;
@@ -143,7 +158,7 @@ int apply_patch(const char* patch_filename, const char* target_filename) {
   if (!target_file) return 1;
   message("Application de %s...\n", patch_filename);
 
-  RecordApplier applier(patch_file.get(), fileno(target_file.get()), target_size);
+  RecordApplier applier(patch_file.get(), target_file.get(), target_size);
   Step end = applier.run();
   // The records before a break in the patch stay applied: their bytes must reach the file.
   if (end != Step::kTargetFailed && !applier.flush()) end = Step::kTargetFailed;
@@ -151,8 +166,12 @@ int apply_patch(const char* patch_filename, const char* target_filename) {
     report_target_failure(target_filename, applier.error_number());
     return 1;
   }
-  if (end == Step::kPatchEnded) {
-    message("%s: erreur indeterminée, procédure incomplète\n", patch_filename);
+  if (end == Step::kPatchEnded || end == Step::kPatchFailed) {
+    if (end == Step::kPatchFailed) {
+      report_file_error(patch_filename, applier.patch_error_number());
+    } else {
+      message("%s: erreur indeterminée, procédure incomplète\n", patch_filename);
+    }
     if (const int error_number = close_stream(target_file); error_number != 0) {
       report_target_failure(target_filename, error_number);
     }
@@ -162,7 +181,7 @@ int apply_patch(const char* patch_filename, const char* target_filename) {
     report_target_failure(target_filename, error_number);
     return 1;
   }
-  return finish_after_end_marker(patch_file.get(), target_filename);
+  return finish_after_end_marker(patch_file.get(), patch_filename, target_filename);
 }
 
 }  // namespace vtips

@@ -1,5 +1,6 @@
 #include "vtips/block_encoder.h"
 
+#include "stream_bytes.h"
 #include "vtips/format.h"
 
 namespace vtips {
@@ -55,7 +56,7 @@ off_t regular_record_end(ByteReader& target_file, off_t ofs, off_t ofs_end) {
 
 void copy_bytes(FILE* patch_file, ByteReader& target_file, off_t ofs, off_t ofs_block_end) {
   target_file.seek(ofs);
-  for (off_t i = ofs; i < ofs_block_end; ++i) putc_unlocked(target_file.get(), patch_file);
+  for (off_t i = ofs; i < ofs_block_end; ++i) write_stream_byte(target_file.get(), patch_file);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "vtips/byte_reader.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "vtips/file_system.h"
 
 namespace vtips {
 
@@ -16,7 +16,7 @@ constexpr size_t kKeptBytes = 4 * 1024;
 }  // namespace
 
 ByteReader::ByteReader(FILE* stream)
-    : fd_(fileno(stream)),
+    : stream_(stream),
       buffer_(std::make_unique_for_overwrite<unsigned char[]>(kBufferSize)),
       next_(buffer_.get()),
       end_(buffer_.get()) {}
@@ -30,13 +30,11 @@ bool ByteReader::refill() {
     kept = std::min(kKeptBytes, static_cast<size_t>(end_ - buffer));
     std::memmove(buffer, end_ - kept, kept);
   }
-  ssize_t n;
-  do {
-    n = ::pread(fd_, buffer + kept, kBufferSize - kept, offset);
-  } while (n < 0 && errno == EINTR);
+  const ptrdiff_t n = read_at(stream_, buffer + kept, kBufferSize - kept, offset);
+  if (n < 0 && error_number_ == 0) error_number_ = errno != 0 ? errno : EIO;
   buffer_offset_ = offset - static_cast<off_t>(kept);
   next_ = buffer + kept;
-  end_ = n > 0 ? next_ + n : next_;
+  end_ = n > 0 && error_number_ == 0 ? next_ + n : next_;
   return next_ < end_;
 }
 

@@ -11,7 +11,7 @@ namespace vtips {
 /// Reads an open stream's file one byte at a time from any offset. Creation
 /// goes back over the same target bytes several times; a seek that lands in
 /// the buffer costs nothing, and a byte costs a pointer compare. It reads the
-/// stream's descriptor with pread; the stream's own buffer stays unused.
+/// stream's file with positioned reads; the stream's own buffer stays unused.
 class ByteReader {
  public:
   /// Reads the file behind stream (which must stay open) from offset 0.
@@ -28,12 +28,12 @@ class ByteReader {
     }
   }
 
-  /// The next byte (0 to 255), or EOF at the end of the file or on a read
-  /// failure, which is taken as the end of the file.
+  /// The next byte (0 to 255), or EOF at the end of the file or after a read
+  /// failure, which error_number() then tells apart.
   int get() { return next_ < end_ || refill() ? *next_++ : EOF; }
 
   /// Makes sure that bytes are buffered at the position, reading on when
-  /// none are; false at the end of the file.
+  /// none are; false at the end of the file or after a read failure.
   bool fill() { return next_ < end_ || refill(); }
 
   /// The buffered bytes from the position on, buffered_count() of them.
@@ -48,15 +48,19 @@ class ByteReader {
   /// The offset of the next byte read.
   off_t tell() const { return buffer_offset_ + (next_ - buffer_.get()); }
 
+  /// The errno of the first failed read, or 0: a failure is never the file's end.
+  int error_number() const { return error_number_; }
+
  private:
-  // Reads on at the position; false when nothing more can be read.
+  // Reads on at the position; false at the end of the file or on a failure.
   bool refill();
 
-  int fd_;
+  FILE* stream_;
   std::unique_ptr<unsigned char[]> buffer_;
   off_t buffer_offset_ = 0;  // file offset of buffer_[0]
   const unsigned char* next_;
   const unsigned char* end_;
+  int error_number_ = 0;
 };
 
 }  // namespace vtips

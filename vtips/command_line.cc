@@ -17,15 +17,16 @@ void banner() {
   message("Veuillez lancer le patch via le menu de Veltrane Patcher.\n");
 }
 
-void usage() { message("\n"); }
+void usage() {
+  message("\n");
+}
 
 // The command letter, or '\0' when the word is not exactly one character.
-char command_letter(const char* word) { return std::strlen(word) == 1 ? word[0] : '\0'; }
+char command_letter(const char* word) {
+  return std::strlen(word) == 1 ? word[0] : '\0';
+}
 
-}  // namespace
-
-int vtips_main(int argc, char** argv) {
-  setup_message_stream();
+int run_command(int argc, char** argv) {
   if (argc < 2) {
     banner();
     usage();
@@ -54,6 +55,15 @@ int vtips_main(int argc, char** argv) {
       usage();
       return 1;
   }
+}
+
+}  // namespace
+
+int vtips_main(int argc, char** argv) {
+  setup_message_stream();
+  const int status = run_command(argc, argv);
+  flush_messages();
+  return status;
 }
 
 }  // namespace vtips

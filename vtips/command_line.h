@@ -3,7 +3,8 @@
 
 namespace vtips {
 
-/// Runs one command as given on the command line; returns the exit status, 0 or 1.
+/// Runs one command as given on the command line, its arguments in UTF-8;
+/// returns the exit status, 0 or 1.
 int vtips_main(int argc, char** argv);
 
 }  // namespace vtips

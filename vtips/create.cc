@@ -1,15 +1,15 @@
 #include "vtips/create.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <new>
+#include <span>
 #include <vector>
 
 #include "vtips/block_encoder.h"
 #include "vtips/byte_reader.h"
 #include "vtips/difference_scan.h"
+#include "vtips/file_system.h"
 #include "vtips/format.h"
 #include "vtips/messages.h"
 #include "vtips/stream.h"
@@ -21,17 +21,27 @@ namespace {
 // Record offsets have three bytes: nothing at or beyond 16 MB can be written.
 constexpr off_t kOffsetLimit = off_t{1} << 24;
 
-// The files compared, open for reading, with their lengths as first measured.
+// The files compared, open for reading, with their names and their lengths as first measured.
 struct Inputs {
+  const char* target_filename = nullptr;
   Stream target_stream;
   off_t target_size = 0;
+  const char* const* source_filename = nullptr;
   std::vector<Stream> source_streams;
   std::vector<off_t> source_size;
+};
+
+// A file that could not be read or written: its name and the errno.
+struct FileFailure {
+  const char* filename = nullptr;  // nullptr: no failure
+  int error_number = 0;
 };
 
 // Opens the target, then every source in order; false after a reported failure.
 bool open_inputs(unsigned source_nfiles, const char* const* source_filename,
                  const char* target_filename, Inputs& inputs) {
+  inputs.target_filename = target_filename;
+  inputs.source_filename = source_filename;
   inputs.target_stream = my_fopen(target_filename, "rb", &inputs.target_size);
   if (!inputs.target_stream) return false;
   for (unsigned i = 0; i < source_nfiles; ++i) {
@@ -44,32 +54,35 @@ bool open_inputs(unsigned source_nfiles, const char* const* source_filename,
   return true;
 }
 
-bool is_same_file(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // Creating the patch with "wb" would empty the file before it is read when
 // the patch's name leads to one of the compared files, under whatever path.
 bool patch_would_replace_input(const char* patch_filename, const Inputs& inputs) {
-  struct stat patch_stat {};
-  if (::stat(patch_filename, &patch_stat) != 0) return false;
-  struct stat input_stat {};
-  if (::fstat(fileno(inputs.target_stream.get()), &input_stat) == 0 &&
-      is_same_file(patch_stat, input_stat)) {
-    return true;
-  }
-  for (const Stream& source : inputs.source_streams) {
-    if (::fstat(fileno(source.get()), &input_stat) == 0 && is_same_file(patch_stat, input_stat)) {
-      return true;
-    }
-  }
-  return false;
+  if (names_open_file(patch_filename, inputs.target_stream.get())) return true;
+  return std::any_of(inputs.source_streams.begin(), inputs.source_streams.end(),
+                     [patch_filename](const Stream& source) {
+                       return names_open_file(patch_filename, source.get());
+                     });
 }
 
-int report_patch_write_failure(const char* patch_filename, int error_number) {
+int report_failure_after_progress(const FileFailure& failure) {
   message("\n");
-  report_file_error(patch_filename, error_number);
+  report_file_error(failure.filename, failure.error_number);
   return 1;
+}
+
+// The first compared file whose reads failed: a failed read must never pass
+// for the end of the file, which would put wrong records in the patch.
+FileFailure read_failure(const Inputs& inputs, std::span<const ByteReader> source_file,
+                         const ByteReader& target_file) {
+  if (target_file.error_number() != 0) {
+    return {inputs.target_filename, target_file.error_number()};
+  }
+  for (size_t i = 0; i < source_file.size(); ++i) {
+    if (source_file[i].error_number() != 0) {
+      return {inputs.source_filename[i], source_file[i].error_number()};
+    }
+  }
+  return {};
 }
 
 // Writes value in upper-case hexadecimal, at least six digits.
@@ -96,25 +109,31 @@ void show_block_progress(off_t ofs, off_t length) {
   progress_text({line, static_cast<size_t>(end - line)});
 }
 
-// Writes the records of every difference block below 16 MB; 0, or the errno
-// of a failed write to the patch.
-int write_blocks(FILE* patch_file, Inputs& inputs, std::vector<ByteReader>& source_file,
-                 ByteReader& target_file) {
+// Writes the records of every difference block below 16 MB; the failure of a
+// read from a compared file or of a write to the patch, if any. Reads are
+// checked after each step, before their bytes are trusted.
+FileFailure write_blocks(FILE* patch_file, const char* patch_filename, Inputs& inputs,
+                         std::vector<ByteReader>& source_file, ByteReader& target_file) {
   const off_t target_size = inputs.target_size;
   off_t ofs = 0;
   for (;;) {
     ofs = get_next_difference(ofs, source_file, inputs.source_size, target_file, target_size);
-    if (ofs == target_size) return 0;
+    FileFailure failure = read_failure(inputs, source_file, target_file);
+    if (failure.filename != nullptr || ofs == target_size) return failure;
     if (ofs >= kOffsetLimit) {
       message("Attention: Les différences au delà de 16 Mo seront ignorées\n");
-      return 0;
+      return {};
     }
     const off_t ofs_end = get_difference_end(ofs, kSimilarLimit, source_file, inputs.source_size,
                                              target_file, target_size, kOffsetLimit);
+    failure = read_failure(inputs, source_file, target_file);
+    if (failure.filename != nullptr) return failure;
     show_block_progress(ofs, ofs_end - ofs);
     errno = 0;
     encode_patch_block(patch_file, target_file, ofs, ofs_end);
-    if (std::ferror(patch_file)) return errno != 0 ? errno : EIO;
+    if (std::ferror(patch_file)) return {patch_filename, errno != 0 ? errno : EIO};
+    failure = read_failure(inputs, source_file, target_file);
+    if (failure.filename != nullptr) return failure;
     ofs = ofs_end;
   }
 }
@@ -128,9 +147,10 @@ int write_patch_body(Stream& patch_stream, const char* patch_filename, Inputs& i
   for (const Stream& source : inputs.source_streams) source_file.emplace_back(source.get());
 
   FILE* const patch_file = patch_stream.get();
-  if (const int error_number = write_blocks(patch_file, inputs, source_file, target_file);
-      error_number != 0) {
-    return report_patch_write_failure(patch_filename, error_number);
+  if (const FileFailure failure =
+          write_blocks(patch_file, patch_filename, inputs, source_file, target_file);
+      failure.filename != nullptr) {
+    return report_failure_after_progress(failure);
   }
   writevalue(kEndMarker, patch_file, kOffsetWidth);
   const bool will_truncate =
@@ -144,7 +164,7 @@ int write_patch_body(Stream& patch_stream, const char* patch_filename, Inputs& i
     }
   }
   if (const int error_number = close_stream(patch_stream); error_number != 0) {
-    return report_patch_write_failure(patch_filename, error_number);
+    return report_failure_after_progress({patch_filename, error_number});
   }
   message("\nPatch crée avec succès !\n");
   return 0;

@@ -3,38 +3,76 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
+#include <string>
+
+#include "vtips/message_output.h"
 
 namespace vtips {
 
 namespace {
 
 constexpr long kProgressIntervalNs = 50'000'000;
+constexpr size_t kBufferSize = 16 * 1024;
+
+// Progress lines gather here so that they cost no system call each; a
+// message is never split between two writes.
+char buffer[kBufferSize];
+size_t buffered = 0;
 long long last_flush_ns = 0;
 
-long long now_ns() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-  return static_cast<long long>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+void flush_now() {
+  write_standard_error(buffer, buffered);
+  buffered = 0;
+  last_flush_ns = monotonic_time_ns();
 }
 
-void flush_now() {
-  std::fflush(stderr);
-  last_flush_ns = now_ns();
+void append(const char* text, size_t count) {
+  if (count > kBufferSize - buffered) {
+    flush_now();
+    if (count > kBufferSize) {
+      write_standard_error(text, count);
+      return;
+    }
+  }
+  std::memcpy(buffer + buffered, text, count);
+  buffered += count;
+}
+
+void append_formatted(const char* format, va_list args) {
+  va_list retry;
+  va_copy(retry, args);
+  char line[512];
+  const int length = std::vsnprintf(line, sizeof line, format, args);
+  if (length >= 0 && static_cast<size_t>(length) < sizeof line) {
+    append(line, static_cast<size_t>(length));
+  } else if (length >= 0) {
+    // Long file names: format again into a line of the right size.
+    std::string long_line(static_cast<size_t>(length) + 1, '\0');
+    std::vsnprintf(long_line.data(), long_line.size(), format, retry);
+    append(long_line.data(), static_cast<size_t>(length));
+  }
+  va_end(retry);
+}
+
+void flush_if_due() {
+  if (monotonic_time_ns() - last_flush_ns >= kProgressIntervalNs) flush_now();
 }
 
 }  // namespace
 
 void setup_message_stream() {
-  static char buffer[16 * 1024];
-  std::setvbuf(stderr, buffer, _IOFBF, sizeof buffer);
-  last_flush_ns = now_ns();
+  buffered = 0;
+  last_flush_ns = monotonic_time_ns();
+}
+
+void flush_messages() {
+  flush_now();
 }
 
 void message(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::vfprintf(stderr, format, args);
+  append_formatted(format, args);
   va_end(args);
   flush_now();
 }
@@ -42,14 +80,14 @@ void message(const char* format, ...) {
 void progress(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::vfprintf(stderr, format, args);
+  append_formatted(format, args);
   va_end(args);
-  if (now_ns() - last_flush_ns >= kProgressIntervalNs) flush_now();
+  flush_if_due();
 }
 
 void progress_text(std::string_view text) {
-  fwrite_unlocked(text.data(), 1, text.size(), stderr);
-  if (now_ns() - last_flush_ns >= kProgressIntervalNs) flush_now();
+  append(text.data(), text.size());
+  flush_if_due();
 }
 
 void report_file_error(const char* filename, int error_number) {

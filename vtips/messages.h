@@ -5,8 +5,11 @@
 
 namespace vtips {
 
-/// Gives standard error a buffer so that progress lines cost no system call each.
+/// Starts the message buffer, so that progress lines cost no system call each.
 void setup_message_stream();
+
+/// Writes out whatever is still buffered; called before the program ends.
+void flush_messages();
 
 /// Writes a message line (the format ends it with a line feed) and shows it at once.
 [[gnu::format(printf, 1, 2)]] void message(const char* format, ...);

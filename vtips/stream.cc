@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "vtips/file_system.h"
 #include "vtips/messages.h"
 
 namespace vtips {
@@ -12,18 +13,17 @@ constexpr size_t kStreamBufferSize = 128 * 1024;
 }  // namespace
 
 Stream my_fopen(const char* filename, const char* mode, off_t* size) {
-  Stream stream(std::fopen(filename, mode));
+  Stream stream(open_file_stream(filename, mode));
   if (!stream) {
     report_file_error(filename, errno);
     return stream;
   }
-  // glibc ignores the size when it is to allocate the buffer itself.
+  // A C library may ignore the size when it is to allocate the buffer itself.
   stream.get_deleter().buffer = std::make_unique<char[]>(kStreamBufferSize);
   std::setvbuf(stream.get(), stream.get_deleter().buffer.get(), _IOFBF, kStreamBufferSize);
   if (size != nullptr) {
-    if (fseeko(stream.get(), 0, SEEK_END) != 0 || (*size = ftello(stream.get())) < 0 ||
-        fseeko(stream.get(), 0, SEEK_SET) != 0) {
-      report_file_error(filename, errno);
+    if (const int error_number = stream_file_size(stream.get(), size); error_number != 0) {
+      report_file_error(filename, error_number);
       stream.reset();
     }
   }

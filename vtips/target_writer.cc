@@ -1,9 +1,9 @@
 #include "vtips/target_writer.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
+
+#include "vtips/file_system.h"
 
 namespace vtips {
 
@@ -11,8 +11,8 @@ namespace {
 constexpr size_t kWindowSize = 64 * 1024;
 }  // namespace
 
-TargetWriter::TargetWriter(int fd)
-    : fd_(fd), capacity_(kWindowSize), buffer_(new unsigned char[kWindowSize]) {}
+TargetWriter::TargetWriter(FILE* stream)
+    : stream_(stream), capacity_(kWindowSize), buffer_(new unsigned char[kWindowSize]) {}
 
 void TargetWriter::note_written() {
   if (next_ == run_start_) return;
@@ -39,8 +39,8 @@ bool TargetWriter::seek(off_t offset) {
     size_t at = static_cast<size_t>(offset - window_offset_);
     if (at > loaded_) {
       // A little forward: read the rest of the window once, instead of writing it out.
-      const ssize_t n = pread(fd_, buffer_.get() + loaded_, capacity_ - loaded_,
-                              window_offset_ + static_cast<off_t>(loaded_));
+      const ptrdiff_t n = read_at(stream_, buffer_.get() + loaded_, capacity_ - loaded_,
+                                  window_offset_ + static_cast<off_t>(loaded_));
       if (n < 0) return failed(errno);
       loaded_ += static_cast<size_t>(n);
     }
@@ -55,9 +55,8 @@ bool TargetWriter::seek(off_t offset) {
 bool TargetWriter::flush() {
   note_written();
   while (dirty_begin_ < dirty_end_) {
-    const ssize_t n = pwrite(fd_, buffer_.get() + dirty_begin_, dirty_end_ - dirty_begin_,
-                             window_offset_ + static_cast<off_t>(dirty_begin_));
-    if (n < 0 && errno == EINTR) continue;
+    const ptrdiff_t n = write_at(stream_, buffer_.get() + dirty_begin_, dirty_end_ - dirty_begin_,
+                                 window_offset_ + static_cast<off_t>(dirty_begin_));
     if (n <= 0) return failed(n < 0 ? errno : ENOSPC);
     dirty_begin_ += static_cast<size_t>(n);
   }

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <memory>
 
 namespace vtips {
@@ -15,8 +16,9 @@ namespace vtips {
 /// Only the bytes from the first to the last one written go back to the file.
 class TargetWriter {
  public:
-  /// Writes through fd, which stays owned by the caller.
-  explicit TargetWriter(int fd);
+  /// Writes to the stream's file past the stream's buffer; the stream stays
+  /// owned by the caller.
+  explicit TargetWriter(FILE* stream);
 
   /// Makes offset the position of the next byte written. offset must not lie
   /// beyond the file's end as written so far. false on a failed read or write.
@@ -44,13 +46,13 @@ class TargetWriter {
   bool slide() { return restart_at(window_offset_ + static_cast<off_t>(next_)); }
   bool failed(int error_number);
 
-  int fd_;
+  FILE* stream_;
   size_t capacity_;
   std::unique_ptr<unsigned char[]> buffer_;
-  off_t window_offset_ = 0;  // file offset of buffer_[0]
-  size_t loaded_ = 0;        // buffer_[0, loaded_) holds the file's bytes
-  size_t next_ = 0;          // where the next byte goes
-  size_t run_start_ = 0;     // where the bytes put since the last seek began
+  off_t window_offset_ = 0;                 // file offset of buffer_[0]
+  size_t loaded_ = 0;                       // buffer_[0, loaded_) holds the file's bytes
+  size_t next_ = 0;                         // where the next byte goes
+  size_t run_start_ = 0;                    // where the bytes put since the last seek began
   size_t dirty_begin_ = 0, dirty_end_ = 0;  // changed bytes to write back
   int error_number_ = 0;
 };

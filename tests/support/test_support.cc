@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -10,16 +11,15 @@
 namespace test_support {
 
 TempDir::TempDir() {
-  // A name nobody else holds: create_directory fails on one that exists.
-  std::random_device seed;
-  std::mt19937_64 random(seed());
   const std::filesystem::path base = std::filesystem::temp_directory_path();
+  std::random_device random;
   for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-    const std::filesystem::path candidate = base / ("zozez-test-" + std::to_string(random()));
+    char name[32];
+    std::snprintf(name, sizeof name, "zozez-test-%08x", static_cast<unsigned>(random()));
     std::error_code error;
-    if (std::filesystem::create_directory(candidate, error)) path_ = candidate.string();
+    if (std::filesystem::create_directory(base / name, error)) path_ = (base / name).string();
   }
-  if (path_.empty()) ADD_FAILURE() << "cannot make a temporary folder";
+  if (path_.empty()) ADD_FAILURE() << "cannot create a temporary folder";
 }
 
 TempDir::~TempDir() {
@@ -36,8 +36,13 @@ CurrentFolder::~CurrentFolder() {
   std::filesystem::current_path(previous_, ignored);
 }
 
+std::filesystem::path utf8_path(const std::string& path) {
+  return std::filesystem::path(
+      std::u8string(reinterpret_cast<const char8_t*>(path.data()), path.size()));
+}
+
 std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(utf8_path(path), std::ios::binary);
   if (!in) ADD_FAILURE() << "cannot read " << path;
   std::ostringstream content;
   content << in.rdbuf();
@@ -45,14 +50,30 @@ std::string read_file(const std::string& path) {
 }
 
 void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(utf8_path(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) ADD_FAILURE() << "cannot write " << path;
 }
 
 bool file_exists(const std::string& path) {
   std::error_code error;
-  return std::filesystem::exists(path, error);
+  return std::filesystem::exists(utf8_path(path), error);
+}
+
+void write_at(const std::string& path, off_t offset, const std::string& bytes) {
+  std::fstream out(utf8_path(path), std::ios::binary | std::ios::in | std::ios::out);
+  out.seekp(offset);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) ADD_FAILURE() << "cannot write at " << offset << " in " << path;
+}
+
+std::string read_at(const std::string& path, off_t offset, size_t count) {
+  std::ifstream in(utf8_path(path), std::ios::binary);
+  in.seekg(offset);
+  std::string out(count, '\0');
+  in.read(out.data(), static_cast<std::streamsize>(count));
+  if (!in) ADD_FAILURE() << "cannot read " << count << " bytes at " << offset << " of " << path;
+  return out;
 }
 
 std::string bytes(std::initializer_list<int> values) {

@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,14 @@ struct ProcessResult {
   std::string err;       ///< everything written to standard error
 };
 
-/// Runs argv[0] with argv, stdin from /dev/null, and waits for it.
-ProcessResult run_program(const std::vector<std::string>& argv, const RunOptions& options = {});
+/// Runs argv[0] with argv, stdin from the null device, and waits for it; the
+/// standard streams listed in closed (0, 1 or 2) are closed in the child
+/// instead (on Windows: no handle). file_size_limit is POSIX only.
+ProcessResult run_program(const std::vector<std::string>& argv, const RunOptions& options = {},
+                          const std::vector<int>& closed = {});
+
+/// A file name given in UTF-8 as a path, so that accents survive on every system.
+std::filesystem::path utf8_path(const std::string& path);
 
 /// The whole content of a file; fails the test if it cannot be read.
 std::string read_file(const std::string& path);
@@ -61,6 +68,19 @@ void write_file(const std::string& path, const std::string& bytes);
 
 /// True when the path exists.
 bool file_exists(const std::string& path);
+
+/// Writes bytes at offset of an existing file, leaving the rest as it is.
+void write_at(const std::string& path, off_t offset, const std::string& bytes);
+
+/// count bytes at offset of a file; fails the test if they cannot be read.
+std::string read_at(const std::string& path, off_t offset, size_t count);
+
+/// Sets a file's length, creating it if needed; an extension is sparse where
+/// the file system allows, so that files of gigabytes cost no disk space.
+void set_file_length(const std::string& path, off_t size);
+
+/// The disk space that a file takes, in bytes.
+off_t allocated_bytes(const std::string& path);
 
 /// Builds a byte string from numbers, e.g. bytes({0x50, 0x41}).
 std::string bytes(std::initializer_list<int> values);

@@ -28,7 +28,8 @@ std::vector<Record> random_records(sample_data::Random& random, long target_size
   for (Record& record : records) {
     record.offset = random_offset(random, target_size);
     if (random.between(0, 2) == 0) {
-      record.count = random.between(0, 3) == 0 ? random.between(0, 3) : random.between(1, 70'000 / 4);
+      record.count =
+          random.between(0, 3) == 0 ? random.between(0, 3) : random.between(1, 70'000 / 4);
       record.value = random.byte();
     } else {
       record.data.resize(random.between(1, random.between(0, 9) == 0 ? 65'535 : 300));
@@ -55,7 +56,8 @@ TEST(ApplyRandom, ToolAgreesWithInMemoryApplication) {
     const test_support::ProcessResult result =
         test_support::run_program({VTIPS_PATH, "a", dir.file("p.ips"), dir.file("t.bin")});
     ASSERT_EQ(result.exit_status, 0) << result.err;
-    ASSERT_TRUE(test_support::read_file(dir.file("t.bin")) == std::string(image.begin(), image.end()));
+    ASSERT_TRUE(test_support::read_file(dir.file("t.bin")) ==
+                std::string(image.begin(), image.end()));
   }
 }
 

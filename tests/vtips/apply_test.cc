@@ -18,11 +18,18 @@ const std::string kSuccess = "\nPatch appliqué avec succès !\n";
 const std::string kIncomplete = "p.ips: erreur indeterminée, procédure incomplète\n";
 const std::string kInvalid = "p.ips: Format de patch invalide\n";
 
-std::string zeros(size_t n) { return std::string(n, '\0'); }
+std::string zeros(size_t n) {
+  return std::string(n, '\0');
+}
 
 // The example patch: 01 02 03 at 0x10, 0x20 x FF at 0x100, truncation to 0x200.
 std::string example_patch() {
-  return PatchBuilder().regular(0x10, "\x01\x02\x03").run(0x100, 0x20, 0xFF).end_marker().number(0x200, 3).bytes();
+  return PatchBuilder()
+      .regular(0x10, "\x01\x02\x03")
+      .run(0x100, 0x20, 0xFF)
+      .end_marker()
+      .number(0x200, 3)
+      .bytes();
 }
 
 std::string example_result(const std::string& start) {
@@ -53,7 +60,8 @@ std::vector<ApplyCase> apply_cases() {
       {"example on a long file is cut to 512", example_patch(), long_target, 0,
        kApplying + "regular  000010 0003\rCalcul      000100 0020\rtruncate 000200     " + kSuccess,
        example_result(long_target)},
-      {"header and end marker change nothing", "PATCHEOF", kSixteen, 0, kApplying + kSuccess, kSixteen},
+      {"header and end marker change nothing", "PATCHEOF", kSixteen, 0, kApplying + kSuccess,
+       kSixteen},
       {"lower-case header", "patchEOF", kSixteen, 1, kInvalid, kSixteen},
       {"wrong header never opens the target", "PATCx", std::nullopt, 1, kInvalid, std::nullopt},
       {"shorter than a header", "PAT", kSixteen, 1, kInvalid, kSixteen},
@@ -61,30 +69,43 @@ std::vector<ApplyCase> apply_cases() {
       {"header alone is incomplete", "PATCH", kSixteen, 1, kApplying + kIncomplete, kSixteen},
       // The offset of the record after the end marker is read as the truncation length.
       {"records after the end marker are not applied",
-       PatchBuilder().regular(0, "A").end_marker().regular(0x10, "B").end_marker().bytes(), kSixteen,
-       0, kApplying + "regular  000000 0001\rtruncate 000010     " + kSuccess, "A" + kSixteen.substr(1)},
-      {"one byte after the end marker: no truncation", PatchBuilder().end_marker().raw("\x00").bytes(),
-       kSixteen, 0, kApplying + kSuccess, kSixteen},
+       PatchBuilder().regular(0, "A").end_marker().regular(0x10, "B").end_marker().bytes(),
+       kSixteen, 0, kApplying + "regular  000000 0001\rtruncate 000010     " + kSuccess,
+       "A" + kSixteen.substr(1)},
+      {"one byte after the end marker: no truncation",
+       PatchBuilder().end_marker().raw("\x00").bytes(), kSixteen, 0, kApplying + kSuccess,
+       kSixteen},
       {"two bytes after the end marker: no truncation",
-       PatchBuilder().end_marker().raw(bytes({0, 0})).bytes(), kSixteen, 0, kApplying + kSuccess, kSixteen},
+       PatchBuilder().end_marker().raw(bytes({0, 0})).bytes(), kSixteen, 0, kApplying + kSuccess,
+       kSixteen},
       {"four bytes after the end marker: the first three count",
        PatchBuilder().end_marker().raw(bytes({0, 0, 4, 0x7F})).bytes(), kSixteen, 0,
        kApplying + "truncate 000004     " + kSuccess, "0123"},
       {"truncation length 0 empties the file", PatchBuilder().end_marker().number(0, 3).bytes(),
        kSixteen, 0, kApplying + "truncate 000000     " + kSuccess, ""},
-      {"record at the end appends without fill", PatchBuilder().regular(16, "XY").end_marker().bytes(),
-       kSixteen, 0, kApplying + "regular  000010 0002\r" + kSuccess, kSixteen + "XY"},
-      {"record beyond the end fills with zeros", PatchBuilder().regular(0x100, "Z").end_marker().bytes(),
-       kSixteen, 0, kApplying + "regular  000100 0001\r" + kSuccess, kSixteen + zeros(240) + "Z"},
+      {"record at the end appends without fill",
+       PatchBuilder().regular(16, "XY").end_marker().bytes(), kSixteen, 0,
+       kApplying + "regular  000010 0002\r" + kSuccess, kSixteen + "XY"},
+      {"record beyond the end fills with zeros",
+       PatchBuilder().regular(0x100, "Z").end_marker().bytes(), kSixteen, 0,
+       kApplying + "regular  000100 0001\r" + kSuccess, kSixteen + zeros(240) + "Z"},
       {"run of count 0 beyond the end still fills",
        PatchBuilder().run(0x20, 0, 0xAA).end_marker().bytes(), kSixteen, 0,
        kApplying + "Calcul      000020 0000\r" + kSuccess, kSixteen + zeros(16)},
-      {"run of count 1 writes one byte", PatchBuilder().run(3, 1, 'R').end_marker().bytes(), kSixteen,
-       0, kApplying + "Calcul      000003 0001\r" + kSuccess, "012R456789abcdef"},
+      {"run of count 1 writes one byte", PatchBuilder().run(3, 1, 'R').end_marker().bytes(),
+       kSixteen, 0, kApplying + "Calcul      000003 0001\r" + kSuccess, "012R456789abcdef"},
       {"overlapping records: the later wins",
-       PatchBuilder().regular(2, "AAAA").run(4, 3, 'B').regular(1, "C").end_marker().bytes(), kSixteen,
-       0, kApplying + "regular  000002 0004\rCalcul      000004 0003\rregular  000001 0001\r" + kSuccess,
+       PatchBuilder().regular(2, "AAAA").run(4, 3, 'B').regular(1, "C").end_marker().bytes(),
+       kSixteen, 0,
+       kApplying + "regular  000002 0004\rCalcul      000004 0003\rregular  000001 0001\r" +
+           kSuccess,
        "0CAABBB789abcdef"},
+      {"0x1A, CR and LF are bytes like any other",
+       PatchBuilder().regular(1, "\x1A\n\r\x1A").run(0x10, 2, 0x1A).end_marker().bytes(),
+       "\x1A\r\n3456789abcdef", 0,
+       kApplying + "regular  000001 0004\rCalcul      000010 0002\r" + kSuccess,
+       "\x1A\x1A\n\r\x1A"
+       "56789abcdef\x1A\x1A"},
       {"records out of order", PatchBuilder().regular(10, "K").regular(0, "L").end_marker().bytes(),
        kSixteen, 0, kApplying + "regular  00000A 0001\rregular  000000 0001\r" + kSuccess,
        "L123456789Kbcdef"},
@@ -93,8 +114,8 @@ std::vector<ApplyCase> apply_cases() {
       {"no end marker: earlier records stay", PatchBuilder().regular(0, "Q").bytes(), kSixteen, 1,
        kApplying + "regular  000000 0001\r" + kIncomplete, "Q" + kSixteen.substr(1)},
       {"ends in a record head: nothing of it is done, not even the fill",
-       PatchBuilder().regular(0, "Q").number(0x100, 3).number(0, 2).number(5, 2).bytes(), kSixteen, 1,
-       kApplying + "regular  000000 0001\r" + kIncomplete, "Q" + kSixteen.substr(1)},
+       PatchBuilder().regular(0, "Q").number(0x100, 3).number(0, 2).number(5, 2).bytes(), kSixteen,
+       1, kApplying + "regular  000000 0001\r" + kIncomplete, "Q" + kSixteen.substr(1)},
       {"ends in an offset", PatchBuilder().raw(bytes({0, 1})).bytes(), kSixteen, 1,
        kApplying + kIncomplete, kSixteen},
       {"ends in regular data: fill and the bytes before the break are written",
@@ -134,7 +155,8 @@ TEST(ApplyPatch, MissingPatchIsReportedWithItsName) {
 
 TEST(ApplyPatch, HighestOffsetIsReached) {
   test_support::TempDir dir;
-  test_support::write_file(dir.file("p.ips"), PatchBuilder().run(0xFFFFFF, 2, 'E').end_marker().bytes());
+  test_support::write_file(dir.file("p.ips"),
+                           PatchBuilder().run(0xFFFFFF, 2, 'E').end_marker().bytes());
   test_support::write_file(dir.file("t.bin"), "");
   const test_support::ProcessResult result =
       test_support::run_program({VTIPS_PATH, "a", "p.ips", "t.bin"}, {dir.path()});
@@ -149,8 +171,8 @@ TEST(ApplyPatch, HighestOffsetIsReached) {
 TEST(ApplyPatch, SamplePatchGivesTheTranslatedImage) {
   test_support::TempDir dir;
   test_support::write_file(dir.file("zozez.smc"), test_support::read_file(SAMPLE_DIR "/krv.smc"));
-  const test_support::ProcessResult result = test_support::run_program(
-      {VTIPS_PATH, "a", SAMPLE_DIR "/zozez.ips", dir.file("zozez.smc")});
+  const test_support::ProcessResult result =
+      test_support::run_program({VTIPS_PATH, "a", SAMPLE_DIR "/zozez.ips", dir.file("zozez.smc")});
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_NE(result.err.find("Patch appliqué avec succès !\n"), std::string::npos);
   const std::string patched = test_support::read_file(dir.file("zozez.smc"));

@@ -27,6 +27,7 @@ TEST(CommandLine, EachCommandLineGivesItsStatusAndMessages) {
   } cases[] = {
       {{}, std::string(kBanner) + "\n", 1},
       {{"x"}, "Commande inconnue: x\n\n", 1},
+      {{"*"}, "Commande inconnue: *\n\n", 1},  // never expanded to file names
       {{"ab", "a.ips", "t.bin"}, "Commande inconnue: ab\n\n", 1},
       {{"apply", "a.ips", "t.bin"}, "Commande inconnue: apply\n\n", 1},
       {{"-a", "a.ips", "t.bin"}, "Commande inconnue: -a\n\n", 1},

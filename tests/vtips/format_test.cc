@@ -1,10 +1,10 @@
 // The big-endian number routines of the patch format.
+#include "vtips/format.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
-
-#include "vtips/format.h"
 
 namespace vtips {
 namespace {

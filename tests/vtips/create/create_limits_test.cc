@@ -1,9 +1,7 @@
 // The offsets that records cannot begin at: the end marker's and those of
 // 16 MB and beyond; the truncation length's limit; file lengths beyond 32 bits. Large files are
 // sparse: only a few bytes are written.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "tests/support/test_support.h"
 #include "tests/vtips/patch_builder.h"
@@ -27,14 +25,9 @@ struct Poke {
 
 // A file of size bytes, zero except for the pokes.
 void make_sparse(const std::string& path, off_t size, std::initializer_list<Poke> pokes = {}) {
-  const int fd = open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(ftruncate(fd, size), 0);
-  for (const Poke& poke : pokes) {
-    ASSERT_EQ(pwrite(fd, poke.bytes.data(), poke.bytes.size(), poke.offset),
-              static_cast<ssize_t>(poke.bytes.size()));
-  }
-  close(fd);
+  test_support::write_file(path, "");
+  test_support::set_file_length(path, size);
+  for (const Poke& poke : pokes) test_support::write_at(path, poke.offset, poke.bytes);
 }
 
 test_support::ProcessResult create(const test_support::TempDir& dir) {

@@ -1,7 +1,7 @@
 // "vtips c" on real files: the patch bytes, the lines written, the exit status.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include <filesystem>
 
 #include "tests/support/test_support.h"
 #include "tests/vtips/patch_builder.h"
@@ -69,6 +69,11 @@ std::vector<CreateCase> create_cases() {
        "abcdeg",
        PatchBuilder().regular(3, "deg").end_marker().bytes(),
        "000003 000003\r"},
+      {"0x1A, CR and LF are bytes like any other",
+       {"\x1A\r\nabc"},
+       "\x1A\n\rabc\x1A",
+       PatchBuilder().regular(1, "\n\rabc\x1A").end_marker().bytes(),
+       "000001 000006\r"},
       {"five matching offsets stay inside the block",
        {zeros(16)},
        bytes({0, 0, 0x11, 0, 0, 0, 0, 0, 0x22, 0, 0, 0, 0, 0, 0, 0}),
@@ -163,19 +168,25 @@ TEST(CreatePatch, RefusesToReplaceAComparedFile) {
   test_support::TempDir dir;
   write_file(dir.file("s.bin"), "source bytes");
   write_file(dir.file("t.bin"), "target bytes");
-  ASSERT_EQ(link(dir.file("s.bin").c_str(), dir.file("hard.bin").c_str()), 0);
-  ASSERT_EQ(symlink("t.bin", dir.file("soft.bin").c_str()), 0);
-  ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0755), 0);
+  std::filesystem::create_hard_link(dir.file("s.bin"), dir.file("hard.bin"));
+  std::filesystem::create_directory(dir.file("sub"));
   struct Case {
     const char* name;
     std::vector<std::string> args;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"the target itself", {"t.bin", "s.bin", "t.bin"}},
+      {"the source itself", {"s.bin", "s.bin", "t.bin"}},
       {"the source by another spelling", {"sub/../s.bin", "s.bin", "t.bin"}},
       {"the second source", {"./s.bin", "t.bin", "s.bin", "t.bin"}},
       {"a hard link to the source", {"hard.bin", "s.bin", "t.bin"}},
-      {"a symbolic link to the target", {"soft.bin", "s.bin", "t.bin"}},
   };
+  // Wine makes no symbolic links; POSIX systems always do.
+  std::error_code no_symbolic_links;
+  std::filesystem::create_symlink("t.bin", dir.file("soft.bin"), no_symbolic_links);
+  if (!no_symbolic_links) {
+    cases.push_back({"a symbolic link to the target", {"soft.bin", "s.bin", "t.bin"}});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto result = run_create(c.args, dir);

@@ -1,4 +1,4 @@
-// Running a program for a test on POSIX: fork, exec, both output pipes drained.
+// Running a program on POSIX systems: fork, exec, and both output pipes drained.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -40,7 +40,8 @@ void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
 
 }  // namespace
 
-ProcessResult run_program(const std::vector<std::string>& argv, const RunOptions& options) {
+ProcessResult run_program(const std::vector<std::string>& argv, const RunOptions& options,
+                          const std::vector<int>& closed) {
   ProcessResult result;
   int out_pipe[2], err_pipe[2];
   if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0) {
@@ -64,6 +65,7 @@ ProcessResult run_program(const std::vector<std::string>& argv, const RunOptions
                          static_cast<rlim_t>(options.file_size_limit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
+    for (const int fd : closed) close(fd);
     execv(args[0], args.data());
     _exit(127);
   }

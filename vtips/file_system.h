@@ -1,0 +1,35 @@
+// The tool's access to files, one implementation per operating system
+// (posix/, windows/). Names are UTF-8; offsets and lengths are 64-bit.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdio>
+
+namespace vtips {
+
+static_assert(sizeof(off_t) == 8, "offsets and lengths must hold files of 2 GiB and more");
+
+/// Opens the named file as a binary stream in mode "rb", "r+b" or "wb"; nullptr
+/// with errno set on failure, EISDIR for a folder in any mode.
+FILE* open_file_stream(const char* filename, const char* mode);
+
+/// Stores the length of the stream's file in size; 0, or the errno of the failure.
+int stream_file_size(FILE* stream, off_t* size);
+
+/// Reads up to count bytes at offset of the stream's file, past the stream's
+/// own buffer; the number read, 0 at the end of the file, -1 with errno set.
+ptrdiff_t read_at(FILE* stream, void* buffer, size_t count, off_t offset);
+
+/// Writes up to count bytes at offset of the stream's file, past the stream's
+/// own buffer; the number written, -1 with errno set.
+ptrdiff_t write_at(FILE* stream, const void* buffer, size_t count, off_t offset);
+
+/// Sets the named file's length to exactly size bytes; 0 on success, else the errno.
+int truncate(const char* filename, off_t size);
+
+/// True when filename leads to the file open as stream, under whatever path.
+bool names_open_file(const char* filename, FILE* stream);
+
+}  // namespace vtips
