@@ -4,8 +4,9 @@
 # their own, zozez.exe started there with the system's cmd.exe as COMSPEC.
 # Checks the refusal of a window that is too small, the first screen, an image
 # of the wrong length, "Patcher" (the translated image, no temporary file
-# left), "Légalité" and "Quitter". Wine ends a console program on Ctrl-C
-# whatever its mode, so none is sent.
+# left), "Légalité" and "Quitter", and the failure report of an image that is
+# a folder; after each run the terminal's mode is as before. Wine ends a
+# console program on Ctrl-C whatever its mode, so none is sent.
 #   installer_wine_test.sh WINE_RUN DISTRIBUTION_FILE SAMPLE_IMAGE TRANSLATED_IMAGE
 set -euo pipefail
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
@@ -76,13 +77,20 @@ expect_menu() { # SELECTED
     expect_cells $((10 + i)) 32 47 "${labels[i - 1]}|$colours"
   done
 }
-# Starts zozez.exe in a fresh pane of COLUMNS x ROWS; "done" appears when it has ended.
+# Starts zozez.exe in a fresh pane of COLUMNS x ROWS; "done" appears when it has ended, and the
+# terminal's mode is kept from before and after.
 start_installer() { # COLUMNS ROWS
   stop_tmux_server
-  rm -f "$work/done" "$work/status"
+  rm -f "$work/done" "$work/status" "$work/before" "$work/after"
   tm new-session -d -s t -x "$1" -y "$2" -c "$folder" \
-    "env -u COMSPEC '$wine_run' zozez.exe; echo \$? > '$work/status'; touch '$work/done'; sleep 600"
+    "stty -g > '$work/before'; env -u COMSPEC '$wine_run' zozez.exe; echo \$? > '$work/status';
+     stty -g > '$work/after'; touch '$work/done'; sleep 600"
   tm set -g status off >/dev/null
+}
+expect_end() { # STATUS: the program's exit status; the terminal's mode is as it was
+  [ "$(cat "$work/status")" = "$1" ] || fail "exit status $(cat "$work/status")"
+  [ -s "$work/before" ] && cmp -s "$work/before" "$work/after" ||
+    fail "terminal mode changed: $(cat "$work/before") -> $(cat "$work/after")"
 }
 
 mkdir "$folder"
@@ -95,7 +103,7 @@ wait_until "the refusal" ended
 tm capture-pane -p -t t | paste -sd' ' | grep -qF \
   "La fenêtre de la console doit avoir au moins 80 colonnes et 25 lignes (elle en a 60 x 20)." ||
   fail "no refusal line"
-[ "$(cat "$work/status")" = 1 ] || fail "exit status $(cat "$work/status")"
+expect_end 1
 [ "$(ls -A "$folder")" = "zozez.exe" ] || fail "the refusal touched the folder"
 
 echo "== the first screen: the header and the menu, nothing else"
@@ -147,12 +155,30 @@ tm send-keys -t t Up
 wait_until "entry 6 selected" bar_is 16 "Quitter         |15 on 1"
 tm send-keys -t t Enter
 wait_until "the end" ended
-[ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status")"
+expect_end 0
 expect_header
 expect_row 5 ""
 farewell="Merci d'utiliser les traductions Veltrane ! N'oubliez pas de visiter notre site (http://veltrane.example.org) pour des mises à jour et nouvelles traductions."
 row6=$(cells 6 1 80)
 shown="${row6%|*}$(pane_row 7)"
 [ "$shown" = "$farewell" ] || fail "rows 6-7 show '$shown'"
+
+echo "== an image that is a folder: the failure report, then a key ends the run"
+rm -f "$folder/krv.smc" "$folder/zozez.smc"
+mkdir "$folder/krv.smc"
+start_installer 80 25
+wait_until "the menu" bar_is 16 "Quitter         |0 on 7"
+tm send-keys -t t Enter
+wait_until "the failure report" pane_has "Hit any key to return to system"
+pane_has "Permission denied in module VTPATCH  at address " || fail "no failure line"
+# Keys typed during the report's pause are discarded: type until one ends the run.
+press_until_ended() {
+  ended && return 0
+  tm send-keys -t t x
+  sleep 0.3
+  ended
+}
+wait_until "the end" press_until_ended
+expect_end 0
 
 echo "PASS"
