@@ -43,10 +43,12 @@ BOOL WINAPI on_console_event(DWORD event) {
 }
 
 // Key events only, no line editing or echo; without processed input Ctrl-C is a key. Quick edit
-// off, so that a click does not freeze the program while it selects text. The programs that
-// the front end runs write UTF-8.
+// off, so that a click does not freeze the program while it selects text. Processed output, so
+// that the bell rings instead of showing its glyph. The programs that the front end runs write
+// UTF-8.
 void apply_session_modes() {
   ::SetConsoleMode(saved.input, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS);
+  ::SetConsoleMode(saved.output, saved.output_mode | ENABLE_PROCESSED_OUTPUT);
   ::SetConsoleOutputCP(CP_UTF8);
 }
 

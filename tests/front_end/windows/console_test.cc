@@ -131,6 +131,8 @@ TEST_F(ConsoleTest, SessionGivesTheConsoleBack) {
   ::SetStdHandle(STD_OUTPUT_HANDLE, output_);
   DWORD input_mode_before = 0;
   ASSERT_TRUE(::GetConsoleMode(input_, &input_mode_before));
+  DWORD output_mode_before = 0;
+  ASSERT_TRUE(::GetConsoleMode(output_, &output_mode_before));
   const UINT code_page_before = ::GetConsoleOutputCP();
   CONSOLE_SCREEN_BUFFER_INFO before{};
   ::GetConsoleScreenBufferInfo(output_, &before);
@@ -141,6 +143,8 @@ TEST_F(ConsoleTest, SessionGivesTheConsoleBack) {
     ASSERT_TRUE(::GetConsoleMode(input_, &mode));
     EXPECT_EQ(mode & (ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT), 0u);
     EXPECT_NE(mode & ENABLE_WINDOW_INPUT, 0u);
+    ASSERT_TRUE(::GetConsoleMode(output_, &mode));
+    EXPECT_NE(mode & ENABLE_PROCESSED_OUTPUT, 0u) << "the bell rings";
     EXPECT_EQ(::GetConsoleOutputCP(), static_cast<UINT>(CP_UTF8));
     ScreenModel model;
     model.set_colors(14, 4);
@@ -150,6 +154,9 @@ TEST_F(ConsoleTest, SessionGivesTheConsoleBack) {
   DWORD input_mode_after = 0;
   ASSERT_TRUE(::GetConsoleMode(input_, &input_mode_after));
   EXPECT_EQ(input_mode_after, input_mode_before);
+  DWORD output_mode_after = 0;
+  ASSERT_TRUE(::GetConsoleMode(output_, &output_mode_after));
+  EXPECT_EQ(output_mode_after, output_mode_before);
   EXPECT_EQ(::GetConsoleOutputCP(), code_page_before);
   CONSOLE_SCREEN_BUFFER_INFO after{};
   ::GetConsoleScreenBufferInfo(output_, &after);
