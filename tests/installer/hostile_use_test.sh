@@ -133,7 +133,12 @@ echo "== a command interpreter that resets the terminal"
 # records the signal handling that it was started with.
 cat > "$work/interpreter" <<EOF
 #!/bin/sh
-grep -E '^Sig(Ign|Blk):' /proc/\$\$/status > '$work/interpreter-signals'
+# Builtins only: the shell reads its own state before it forks anything, when nothing of its
+# own is blocked.
+while IFS= read -r line; do
+  case \$line in Sig[IB]*) printf '%s\\n' "\$line" ;; esac
+done < /proc/\$\$/status > '$work/interpreter-signals.part'
+mv '$work/interpreter-signals.part' '$work/interpreter-signals'
 stty sane < /dev/tty
 printf '\\033[20;1HSTRAY TEXT' > /dev/tty
 EOF
