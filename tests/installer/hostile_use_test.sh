@@ -124,6 +124,8 @@ for limit in 2000 200; do
     }
     wait_until "the end" press_until_ended
     expect_end 0
+    # The half-extracted tool goes with the run.
+    folder_holds "krv.smc zozez.exe " || fail "the folder holds: $(cd "$run/folder" && ls -A)"
   fi
   cmp -s "$run/folder/krv.smc" "$image" || fail "krv.smc has changed"
 done
