@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "front_end/core/decoding_key_reader.h"
 #include "front_end/core/platform.h"
 #include "front_end/core/scripted_io.h"
 #include "front_end/posix/terminal_session.h"
@@ -76,10 +77,12 @@ void idle_wait(int seconds) {
   if (::pipe(fds) != 0) return;
   alarm_pipe_write = fds[1];
   ::signal(SIGALRM, on_alarm);
-  front_end::FdKeySource keys(fds[0]);
+  front_end::FdKeySource key_bytes(fds[0]);
+  front_end::DecodingKeyReader keys(key_bytes);
   front_end::ScreenModel screen;
   NullSink sink;
-  front_end::Platform platform(screen, keys, sink, false);
+  front_end::TerminalRenderer terminal(sink);
+  front_end::Platform platform(screen, keys, terminal, false);
   platform.present();
   ::alarm(static_cast<unsigned>(seconds));
   const double cpu_before = cpu_seconds();
@@ -113,7 +116,8 @@ void print_line_speed() {
     return sink.bytes_ - before;
   }();
 
-  front_end::Platform platform(screen, keys, sink, false);
+  front_end::TerminalRenderer terminal(sink);
+  front_end::Platform platform(screen, keys, terminal, false);
   int round = 0;
   // A full screen of text, rows 1-24, one print_line each; every row changes.
   const double screenful = median_seconds(101, [&] {
@@ -169,7 +173,8 @@ void extraction_speed() {
   front_end::ScriptedKeys keys;
   front_end::ScreenModel screen;
   NullSink sink;
-  front_end::Platform platform(screen, keys, sink, false);
+  front_end::TerminalRenderer terminal(sink);
+  front_end::Platform platform(screen, keys, terminal, false);
   const double extraction = median_seconds(21, [&] {
     ::unlink(target.c_str());
     platform.open_byte_file(source, 1);

@@ -1,20 +1,11 @@
 #include "front_end/core/platform.h"
 
-#include <sys/stat.h>
-
-#include <new>
-
-#include "front_end/posix/command_interpreter.h"
 #include "front_end/core/cp437.h"
-#include "front_end/core/key_decoder.h"
 
 namespace front_end {
 
 namespace {
 
-// How long the bytes of one key sequence may straggle: a lone Escape is told from the start of
-// a sequence by the silence after it.
-constexpr std::chrono::milliseconds kEscapeWait{100};
 // The failure report's pause before it waits for a key; keys typed meanwhile are discarded.
 constexpr std::chrono::milliseconds kReportPause{500};
 // The failing call's address that the failure report shows.
@@ -22,8 +13,15 @@ constexpr const char* kFailureAddress = "1F3A:0C27";
 
 }  // namespace
 
-Platform::Platform(ScreenModel& screen, KeySource& keys, OutputSink& output, bool interactive)
-    : screen_(screen), keys_(keys), renderer_(output), interactive_(interactive) {
+Platform::Platform(ScreenModel& screen, KeyReader& keys, ScreenPresenter& presenter,
+                   bool interactive, FileOpener& files, CommandRunner& commands)
+    : screen_(screen),
+      keys_(keys),
+      presenter_(presenter),
+      interactive_(interactive),
+      opener_(files),
+      commands_(commands),
+      files_(files) {
   for (const char* label :
        {"Patcher", "Légalité", "Informations", "Visiter", "Mailer", "Quitter"}) {
     constants_.push_back(cp437_from_utf8(label));
@@ -72,9 +70,7 @@ std::int64_t Platform::file_length(int number) {
 }
 
 std::int64_t Platform::existing_file_length(std::string_view name) {
-  struct stat info {};
-  if (stat(std::string(name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
-  return info.st_size;
+  return opener_.regular_file_length(name);
 }
 
 void Platform::close_file(int number) {
@@ -99,7 +95,7 @@ void Platform::run_command(std::string_view command_line) {
     }
     present();
   };
-  run_command_line(command_line, [&](std::string_view utf8) { show(decoder.feed(utf8)); });
+  commands_.run(command_line, [&](std::string_view utf8) { show(decoder.feed(utf8)); });
   show(decoder.finish());
   files_.forget_cached();
   // The command may have changed the terminal's mode or drawn on it behind the model's back.
@@ -141,51 +137,24 @@ void Platform::report_failure(const PlatformFailure& failure) noexcept {
 }
 
 void Platform::present() {
-  if (keys_.take_resize()) renderer_.invalidate();
-  renderer_.present(screen_);
+  if (keys_.take_resize()) presenter_.invalidate();
+  presenter_.present(screen_);
 }
 
-// Decodes the keys waiting in pending_input_; dropped keys are skipped. Returns true with a key,
-// false when the bytes run out or stop inside a sequence.
-bool Platform::decode_pending(bool input_idle, std::string& key) {
-  while (!pending_input_.empty()) {
-    DecodedKey decoded = decode_key(pending_input_, input_idle);
-    if (decoded.consumed == 0) return false;
-    pending_input_.erase(0, decoded.consumed);
-    if (!decoded.key.empty()) {
-      key = std::move(decoded.key);
-      return true;
-    }
+std::string Platform::read_key_within(int timeout_ms) {
+  std::string key = keys_.read_key(timeout_ms);
+  if (keys_.take_resize()) {
+    presenter_.invalidate();
+    presenter_.present(screen_);
   }
-  return false;
+  return key;
 }
 
 std::string Platform::next_key(bool wait) {
   present();
-  std::string key;
   for (;;) {
-    if (decode_pending(false, key)) return key;
-    // Nothing complete: pending_input_ is empty or holds the start of a sequence.
-    const bool partial = !pending_input_.empty();
-    int timeout_ms = 0;
-    if (wait) timeout_ms = partial ? static_cast<int>(kEscapeWait.count()) : -1;
-    std::string more = keys_.read_available(timeout_ms);
-    if (keys_.take_resize()) {
-      renderer_.invalidate();
-      present();
-    }
-    const auto now = std::chrono::steady_clock::now();
-    if (!more.empty()) {
-      pending_input_ += more;
-      last_input_ = now;
-      continue;
-    }
-    if (partial && (wait || now - last_input_ >= kEscapeWait)) {
-      // The sequence stays cut: its bytes are keys of their own.
-      if (decode_pending(true, key)) return key;
-      continue;
-    }
-    if (!wait) return {};
+    std::string key = read_key_within(wait ? -1 : 0);
+    if (!key.empty() || !wait) return key;
   }
 }
 
@@ -194,11 +163,10 @@ void Platform::discard_keys_for(std::chrono::milliseconds pause) {
   for (auto now = std::chrono::steady_clock::now(); now < end;
        now = std::chrono::steady_clock::now()) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
-    keys_.read_available(static_cast<int>(left.count()) + 1);
+    read_key_within(static_cast<int>(left.count()) + 1);
   }
-  while (!keys_.read_available(0).empty()) {
+  while (!read_key_within(0).empty()) {
   }
-  pending_input_.clear();
 }
 
 }  // namespace front_end

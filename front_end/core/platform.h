@@ -1,5 +1,7 @@
 // The front end's fourteen platform operations and its failure report, over
-// a screen model, a key source and a terminal output. Positions are 1-based.
+// a screen model and the system's layer: a key reader, a screen presenter,
+// the files of the current folder and the command interpreter. Positions are
+// 1-based.
 // A failing operation throws PlatformFailure; end_program throws ProgramEnd.
 #pragma once
 
@@ -9,11 +11,14 @@
 #include <string_view>
 #include <vector>
 
-#include "front_end/posix/byte_files.h"
+#include "front_end/core/byte_files.h"
+#include "front_end/core/command_runner.h"
 #include "front_end/core/failure.h"
+#include "front_end/core/file_access.h"
+#include "front_end/core/key_reader.h"
+#include "front_end/core/native_system.h"
 #include "front_end/core/screen_model.h"
-#include "front_end/core/terminal_io.h"
-#include "front_end/core/terminal_renderer.h"
+#include "front_end/core/screen_presenter.h"
 
 namespace front_end {
 
@@ -23,9 +28,12 @@ inline constexpr std::size_t kLongestCommandLine = 124;
 /// The operations through which the front end meets the world.
 class Platform {
  public:
-  /// Works on `screen`, reads keys from `keys` and draws onto `output`. `interactive` says that
-  /// standard input and output are a terminal, so that the failure report waits for a key.
-  Platform(ScreenModel& screen, KeySource& keys, OutputSink& output, bool interactive);
+  /// Works on `screen`, reads keys from `keys` and shows the screen through `presenter`.
+  /// `interactive` says that standard input and output are a terminal or console, so that the
+  /// failure report waits for a key. Files and command lines go to the system's own by default.
+  Platform(ScreenModel& screen, KeyReader& keys, ScreenPresenter& presenter, bool interactive,
+           FileOpener& files = native_file_opener(),
+           CommandRunner& commands = native_command_runner());
   /// Closes the files that are still open.
   ~Platform();
   Platform(const Platform&) = delete;
@@ -92,22 +100,22 @@ class Platform {
   void present();
 
  private:
-  /// The next key; with `wait` asleep until one comes, else "" when none is complete.
+  /// The next key; with `wait` asleep until one comes, else "" when none is waiting.
   std::string next_key(bool wait);
-  /// Takes the next complete key from the bytes read; false when there is none.
-  bool decode_pending(bool input_idle, std::string& key);
-  /// Reads and forgets keys for a while, and those already read.
+  /// Reads a key within the timeout, repainting everything after a resize.
+  std::string read_key_within(int timeout_ms);
+  /// Reads and forgets keys for a while, and those already typed.
   void discard_keys_for(std::chrono::milliseconds pause);
 
   ScreenModel& screen_;
-  KeySource& keys_;
-  TerminalRenderer renderer_;
+  KeyReader& keys_;
+  ScreenPresenter& presenter_;
   bool interactive_;
+  FileOpener& opener_;
+  CommandRunner& commands_;
   ByteFiles files_;
   std::vector<std::string> constants_;
   std::size_t next_constant_ = 0;
-  std::string pending_input_;  // key bytes read but not yet decoded
-  std::chrono::steady_clock::time_point last_input_{};
 };
 
 }  // namespace front_end

@@ -1,5 +1,5 @@
-// A key source and an output sink without a terminal, to drive the platform
-// from a script of keys and see what it would have drawn.
+// Keys and a screen without a terminal, to drive the platform from a script
+// of key bytes and see the bytes that a terminal would have been sent.
 #pragma once
 
 #include <deque>
@@ -8,7 +8,11 @@
 #include <string_view>
 #include <utility>
 
+#include "front_end/core/decoding_key_reader.h"
+#include "front_end/core/key_reader.h"
+#include "front_end/core/screen_presenter.h"
 #include "front_end/core/terminal_io.h"
+#include "front_end/core/terminal_renderer.h"
 
 namespace front_end {
 
@@ -20,7 +24,7 @@ class NoMoreKeys : public std::runtime_error {
 };
 
 /// Key bytes given in advance; each chunk arrives as one read.
-class ScriptedKeys : public KeySource {
+class ScriptedKeyBytes : public KeySource {
  public:
   /// Appends a chunk of key bytes, e.g. "\x1b[B" for the down arrow.
   void add(std::string bytes) { chunks_.push_back(std::move(bytes)); }
@@ -44,8 +48,29 @@ class ScriptedKeys : public KeySource {
   std::deque<std::string> chunks_;
 };
 
-/// Keeps everything written to it.
-class StringSink : public OutputSink {
+/// Scripted key bytes decoded as a terminal's keys are.
+class ScriptedKeys : public KeyReader {
+ public:
+  /// Appends a chunk of key bytes, e.g. "\x1b[B" for the down arrow.
+  void add(std::string bytes) { bytes_.add(std::move(bytes)); }
+
+  /// True while chunks are left.
+  bool has_keys() const { return bytes_.has_keys(); }
+
+  /// The next key decoded from the chunks; NoMoreKeys when it would wait without end.
+  std::string read_key(int timeout_ms) override { return reader_.read_key(timeout_ms); }
+
+  /// True once after a resize; a script has none.
+  bool take_resize() override { return reader_.take_resize(); }
+
+ private:
+  ScriptedKeyBytes bytes_;
+  DecodingKeyReader reader_{bytes_};
+};
+
+/// Keeps everything written to it; as a presenter it draws the screen into itself as a
+/// terminal renderer would draw onto a terminal.
+class StringSink : public OutputSink, public ScreenPresenter {
  public:
   /// Appends the bytes and counts the write.
   void write(std::string_view bytes) override {
@@ -53,8 +78,17 @@ class StringSink : public OutputSink {
     ++writes;
   }
 
+  /// Renders the frame into text.
+  void present(ScreenModel& model) override { renderer_.present(model); }
+
+  /// The next frame repaints everything.
+  void invalidate() override { renderer_.invalidate(); }
+
   std::string text;  ///< All the bytes written.
   int writes = 0;    ///< How many writes there were.
+
+ private:
+  TerminalRenderer renderer_{*this};
 };
 
 }  // namespace front_end

@@ -7,25 +7,26 @@
 #include <string>
 
 #include "front_end/core/screen_model.h"
+#include "front_end/core/screen_presenter.h"
 #include "front_end/core/terminal_io.h"
 
 namespace front_end {
 
 /// Sends frames of a screen model to an output sink.
-class TerminalRenderer {
+class TerminalRenderer : public ScreenPresenter {
  public:
   /// Draws onto `output`; the first frame repaints everything.
   explicit TerminalRenderer(OutputSink& output) : output_(output) {}
 
   /// Sends what changed since the last frame, the bells asked for, and the cursor; writes
   /// nothing when nothing changed.
-  void present(ScreenModel& model);
+  void present(ScreenModel& model) override;
 
   /// Builds the frame that present would send, and takes it as sent.
   std::string next_frame(ScreenModel& model);
 
   /// Makes the next frame clear the terminal and repaint every cell (after a resize).
-  void invalidate() { valid_ = false; }
+  void invalidate() override { valid_ = false; }
 
  private:
   OutputSink& output_;

@@ -1,27 +1,20 @@
 // The front end, module VTPATCH: the menu program that the user starts.
-#include <cstdio>
 #include <new>
 
 #include "front_end/core/failure.h"
+#include "front_end/core/native_system.h"
 #include "front_end/core/platform.h"
 #include "front_end/core/screen_model.h"
 #include "front_end/installer/menu.h"
-#include "front_end/posix/process_start.h"
-#include "front_end/posix/terminal_session.h"
 
 int main() {
   using namespace front_end;
-  // Before any file is opened: none may take the number of a closed standard stream.
-  if (!open_closed_standard_streams()) return 1;
-  ignore_file_size_signal();
-  const std::string problem = terminal_problem();
-  if (!problem.empty()) {
-    std::fprintf(stderr, "%s\n", problem.c_str());
-    return 1;
-  }
-  TerminalSession terminal;
+  // Before any file is opened: none may take the place of a closed standard stream.
+  if (!prepare_process()) return 1;
+  const std::unique_ptr<ConsoleSession> console = open_console_session();
+  if (!console) return 1;
   ScreenModel screen;
-  Platform platform(screen, terminal, terminal, true);
+  Platform platform(screen, console->keys(), console->presenter(), true);
   try {
     run_front_end(platform);
   } catch (const PlatformFailure& failure) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "front_end/core/failure.h"
 #include "front_end/core/folder_guard.h"
 #include "front_end/installer/distribution_layout.h"
 #include "front_end/installer/menu.h"
@@ -56,6 +57,49 @@ bool an_output_is_left(const Texts& texts) {
   return false;
 }
 
+// Steps from the busy screen to the last delete, once every check has passed.
+void copy_extract_and_apply(Platform& platform, const Texts& texts,
+                            const DistributionLayout& layout) {
+  draw_header(platform, texts);
+  platform.print_line("");
+  platform.print_line(texts.busy_text);
+  platform.close_file(kReadFile);
+  platform.close_file(kWriteFile);
+  platform.run_command(texts.copy_command);
+  const bool whole =
+      extract_piece(platform, texts, layout.tool_base, layout.tool_length, texts.tool_file_name) &&
+      extract_piece(platform, texts, layout.patch_base, layout.patch_length, texts.patch_file_name);
+  if (!whole) {
+    platform.run_command(texts.delete_patch_command);
+    platform.run_command(texts.delete_tool_command);
+    refuse(platform, texts, texts.leftover_text);
+    return;
+  }
+  draw_header(platform, texts);
+  platform.print_line("");
+  platform.run_command(texts.tool_command);
+  platform.run_command(texts.delete_patch_command);
+  platform.run_command(texts.delete_tool_command);
+}
+
+// Closes both files and deletes the tool and the patch, whatever fails on the way.
+void remove_temporaries(Platform& platform, const Texts& texts) noexcept {
+  for (const int number : {kWriteFile, kReadFile}) {
+    try {
+      platform.close_file(number);
+    } catch (...) {
+      // Its bytes are lost with the run; the file itself is deleted below.
+    }
+  }
+  for (const std::string* command : {&texts.delete_patch_command, &texts.delete_tool_command}) {
+    try {
+      platform.run_command(*command);
+    } catch (...) {
+      // The report of the first failure matters more.
+    }
+  }
+}
+
 }  // namespace
 
 void run_patch_action(Platform& platform, const Texts& texts) {
@@ -89,26 +133,13 @@ void run_patch_action(Platform& platform, const Texts& texts) {
     refuse(platform, texts, texts.leftover_text);
     return;
   }
-  draw_header(platform, texts);
-  platform.print_line("");
-  platform.print_line(texts.busy_text);
-  platform.close_file(kReadFile);
-  platform.close_file(kWriteFile);
-  platform.run_command(texts.copy_command);
-  const bool whole =
-      extract_piece(platform, texts, layout.tool_base, layout.tool_length, texts.tool_file_name) &&
-      extract_piece(platform, texts, layout.patch_base, layout.patch_length, texts.patch_file_name);
-  if (!whole) {
-    platform.run_command(texts.delete_patch_command);
-    platform.run_command(texts.delete_tool_command);
-    refuse(platform, texts, texts.leftover_text);
-    return;
+  try {
+    copy_extract_and_apply(platform, texts, layout);
+  } catch (const PlatformFailure&) {
+    // The failure report ends the run: no half-written tool or patch may stay behind it.
+    remove_temporaries(platform, texts);
+    throw;
   }
-  draw_header(platform, texts);
-  platform.print_line("");
-  platform.run_command(texts.tool_command);
-  platform.run_command(texts.delete_patch_command);
-  platform.run_command(texts.delete_tool_command);
 }
 
 bool extract_piece(Platform& platform, const Texts& texts, double offset, double length,

@@ -5,15 +5,13 @@
 // arguments, each optionally followed by " >nul". No line ever reaches a shell.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace front_end {
+#include "front_end/core/command_runner.h"
 
-/// Receives what a command prints, in UTF-8.
-using CommandOutput = std::function<void(std::string_view utf8)>;
+namespace front_end {
 
 /// A command line taken apart.
 struct ParsedCommand {

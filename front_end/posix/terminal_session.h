@@ -14,7 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "front_end/core/decoding_key_reader.h"
+#include "front_end/core/native_system.h"
 #include "front_end/core/terminal_io.h"
+#include "front_end/core/terminal_renderer.h"
 #include "front_end/posix/unique_fd.h"
 
 namespace front_end {
@@ -42,15 +45,22 @@ class FdKeySource : public KeySource {
   bool woken_ = false;
 };
 
-/// Raw mode on the terminal of standard input and output for the session's life.
-class TerminalSession : public KeySource, public OutputSink {
+/// Raw mode on the terminal of standard input and output for the session's life; keys are
+/// decoded from its bytes, the screen is drawn with escape sequences.
+class TerminalSession : public ConsoleSession, public KeySource, public OutputSink {
  public:
   /// Puts the terminal in raw mode; call only when terminal_problem() is "".
   TerminalSession();
   /// Restores the terminal's mode, colours and cursor; the screen stays as it is.
-  ~TerminalSession();
+  ~TerminalSession() override;
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
+
+  /// The keys decoded from standard input.
+  KeyReader& keys() override { return decoder_; }
+
+  /// The renderer onto standard output.
+  ScreenPresenter& presenter() override { return renderer_; }
 
   /// Waits for key bytes on standard input; none while the terminal is too small.
   std::string read_available(int timeout_ms) override;
@@ -82,6 +92,8 @@ class TerminalSession : public KeySource, public OutputSink {
   std::vector<std::pair<int, struct sigaction>> caught_signals_;
   bool fits_ = true;      // the terminal holds the 80 x 25 screen
   bool repaint_ = false;  // everything must be painted again once the terminal fits
+  DecodingKeyReader decoder_{*this};
+  TerminalRenderer renderer_{*this};
 };
 
 }  // namespace front_end

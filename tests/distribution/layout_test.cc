@@ -45,9 +45,13 @@ TEST(DistributionFile, PiecesStandOneBehindTheOther) {
       distribution::read_layout_record(a.file, *distribution::find_layout_record(a.file));
   const double tool_base = record.values[distribution::kToolBase];
   const double patch_base = record.values[distribution::kPatchBase];
-  EXPECT_EQ(a.file.substr(static_cast<size_t>(tool_base), 4),
-            "\x7F"
-            "ELF");
+  // The tool's program file starts there: an ELF file on Linux, a PE file ("MZ") on Windows.
+  const std::string tool_start = a.file.substr(static_cast<size_t>(tool_base), 4);
+  EXPECT_TRUE(tool_start ==
+                  "\x7F"
+                  "ELF" ||
+              tool_start.substr(0, 2) == "MZ")
+      << tool_start;
   EXPECT_EQ(a.file.substr(static_cast<size_t>(patch_base), 5), "PATCH");
   EXPECT_EQ(a.file.substr(a.file.size() - 3), "EOF");
   EXPECT_TRUE(extract(a.file, tool_base, record.values[distribution::kToolLength]) == a.tool);

@@ -1,11 +1,11 @@
 // A byte file agrees with a plain in-memory file under random reads and writes.
-#include "front_end/posix/byte_file.h"
+#include "front_end/core/byte_file.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <random>
 
+#include "front_end/core/native_system.h"
 #include "tests/support/test_support.h"
 
 namespace front_end {
@@ -21,7 +21,7 @@ TEST(ByteFile, RandomReadsAndWritesAgreeWithMemory) {
     std::string model(static_cast<size_t>(random() % 100'000), 'x');
     test_support::write_file(path, model);
     {
-      ByteFile file(open(path.c_str(), O_RDWR));
+      ByteFile file(native_file_opener().open(path));
       for (int step = 0; step < 3000; ++step) {
         // Mostly one byte, near the last position, as a copy loop does; sometimes far or long.
         const std::int64_t offset = static_cast<std::int64_t>(random() % kSpan);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "front_end/core/decoding_key_reader.h"
 #include "front_end/core/failure.h"
 #include "front_end/core/platform.h"
 #include "front_end/core/scripted_io.h"
@@ -54,7 +55,8 @@ TEST(FdKeySource, EndOfInputEndsTheRun) {
 // Over a real descriptor, a lone Escape is told from an arrow by the quiet after it.
 TEST(FdKeySource, PlatformTellsEscapeFromAnArrow) {
   Pipe input;
-  FdKeySource keys(input.read_end.get());
+  FdKeySource key_bytes(input.read_end.get());
+  DecodingKeyReader keys(key_bytes);
   ScreenModel screen;
   StringSink output;
   Platform platform(screen, keys, output, false);

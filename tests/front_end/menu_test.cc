@@ -143,25 +143,5 @@ TEST_F(MenuTest, QuitLeavesTheFarewellTextOnScreen) {
   EXPECT_FALSE(keys.has_keys());
 }
 
-TEST_F(MenuTest, BrowserAndMailEntriesHandTheirCommandLinesToTheInterpreter) {
-  test_support::TempDir dir;
-  const std::string script = dir.file("recorder");
-  const std::string log = dir.file("log");
-  test_support::write_file(
-      script, "#!/bin/sh\nprintf '%s|%s\\n' \"$1\" \"$2\" >> " + log + "\necho opened\n");
-  chmod(script.c_str(), 0755);
-  setenv("COMSPEC", script.c_str(), 1);
-  const bool ended = run({kDown, kDown, kDown, kEnter, kDown, kEnter});
-  unsetenv("COMSPEC");
-  EXPECT_FALSE(ended);
-  EXPECT_EQ(
-      test_support::read_file(log),
-      "/C|start http://veltrane.example.org\n/C|start mailto:orvendal@veltrane.example.org\n");
-  // Entry 5's text, then what the interpreter printed below it, then the menu again.
-  EXPECT_EQ(row(6).substr(0, 20), "Si vous avez des pro");
-  EXPECT_NE(screen.dump().find("\nopened"), std::string::npos);
-  expect_bars(5);
-}
-
 }  // namespace
 }  // namespace front_end

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "front_end/core/cp437.h"
+#include "front_end/core/native_system.h"
 #include "front_end/core/platform.h"
-#include "front_end/posix/terminal_session.h"
 
 namespace {
 
@@ -57,20 +57,16 @@ void run(front_end::Platform& platform) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string problem = front_end::terminal_problem();
-  if (!problem.empty()) {
-    std::fprintf(stderr, "%s\n", problem.c_str());
-    return 1;
-  }
+  const std::unique_ptr<front_end::ConsoleSession> terminal = front_end::open_console_session();
+  if (!terminal) return 1;
   if (argc > 1) {
     if (FILE* pid_file = std::fopen(argv[1], "w")) {
       std::fprintf(pid_file, "%d\n", static_cast<int>(::getpid()));
       std::fclose(pid_file);
     }
   }
-  front_end::TerminalSession terminal;
   front_end::ScreenModel screen;
-  front_end::Platform platform(screen, terminal, terminal, true);
+  front_end::Platform platform(screen, terminal->keys(), terminal->presenter(), true);
   try {
     run(platform);
   } catch (const front_end::PlatformFailure& failure) {

@@ -124,6 +124,8 @@ for limit in 2000 200; do
     }
     wait_until "the end" press_until_ended
     expect_end 0
+    # The half-extracted tool goes with the run.
+    folder_holds "krv.smc zozez.exe " || fail "the folder holds: $(cd "$run/folder" && ls -A)"
   fi
   cmp -s "$run/folder/krv.smc" "$image" || fail "krv.smc has changed"
 done
@@ -133,7 +135,12 @@ echo "== a command interpreter that resets the terminal"
 # records the signal handling that it was started with.
 cat > "$work/interpreter" <<EOF
 #!/bin/sh
-grep -E '^Sig(Ign|Blk):' /proc/\$\$/status > '$work/interpreter-signals'
+# Builtins only: the shell reads its own state before it forks anything, when nothing of its
+# own is blocked.
+while IFS= read -r line; do
+  case \$line in Sig[IB]*) printf '%s\\n' "\$line" ;; esac
+done < /proc/\$\$/status > '$work/interpreter-signals.part'
+mv '$work/interpreter-signals.part' '$work/interpreter-signals'
 stty sane < /dev/tty
 printf '\\033[20;1HSTRAY TEXT' > /dev/tty
 EOF

@@ -111,13 +111,20 @@ ProcessResult run_program(const std::vector<std::string>& argv, const RunOptions
                    : startup.hStdError) = nullptr;
   }
   PROCESS_INFORMATION process{};
-  const bool started =
-      CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                     directory.empty() ? nullptr : directory.c_str(), &startup, &process);
+  // Wine's loader now and then fails to start a process, with
+  // ERROR_INTERNAL_ERROR; the program has not run, so it is started again.
+  bool started = false;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    started =
+        CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                       directory.empty() ? nullptr : directory.c_str(), &startup, &process);
+    if (!started && GetLastError() != ERROR_INTERNAL_ERROR) break;
+  }
+  const DWORD start_error = started ? 0 : GetLastError();
   handles.close(out_write);
   handles.close(err_write);
   if (!started) {
-    ADD_FAILURE() << "cannot start " << argv[0] << ": error " << GetLastError();
+    ADD_FAILURE() << "cannot start " << argv[0] << ": error " << start_error;
     return result;
   }
   handles.add(process.hProcess);

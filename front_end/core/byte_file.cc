@@ -1,55 +1,16 @@
-#include "front_end/posix/byte_file.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include "front_end/core/byte_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-
-#include "front_end/core/failure.h"
 
 namespace front_end {
 
-namespace {
-
-[[noreturn]] void fail(const char* message) {
-  throw PlatformFailure(message);
-}
-
-}  // namespace
-
-const char* file_failure_message(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return failure_message::kPathNotFound;
-    case ETXTBSY:
-    case EBUSY:
-    case EAGAIN:
-    case EDEADLK:
-      return failure_message::kPermissionDenied;  // the file is in use: a sharing violation
-    case EMFILE:
-    case ENFILE:
-      return failure_message::kTooManyFiles;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return failure_message::kDiskFull;
-    case ENOMEM:
-      return failure_message::kOutOfMemory;
-    default:
-      return failure_message::kPathFileAccessError;
-  }
-}
-
-ByteFile::ByteFile(int fd) : fd_(fd), block_(kBlockSize) {
+ByteFile::ByteFile(std::unique_ptr<RandomAccessFile> file)
+    : file_(std::move(file)), block_(kBlockSize) {
   read_length();
 }
 
-ByteFile::~ByteFile() {
-  ::close(fd_);
-}
+ByteFile::~ByteFile() = default;
 
 void ByteFile::read_blocks(std::int64_t offset, char* out, std::int64_t count) {
   while (count > 0) {
@@ -91,13 +52,8 @@ void ByteFile::write_blocks(std::int64_t offset, const char* in, std::int64_t co
 }
 
 void ByteFile::flush() {
-  std::int64_t done = dirty_begin_;
-  while (done < dirty_end_) {
-    const ssize_t written = ::pwrite(fd_, block_.data() + done, dirty_end_ - done, base_ + done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) fail(file_failure_message(errno));
-    if (written == 0) fail(failure_message::kDiskFull);
-    done += written;
+  if (dirty_end_ > dirty_begin_) {
+    file_->write_at(base_ + dirty_begin_, block_.data() + dirty_begin_, dirty_end_ - dirty_begin_);
   }
   dirty_begin_ = dirty_end_ = 0;
 }
@@ -109,9 +65,7 @@ void ByteFile::forget_cached() {
 }
 
 void ByteFile::read_length() {
-  struct stat status {};
-  if (::fstat(fd_, &status) != 0) fail(file_failure_message(errno));
-  length_ = status.st_size;
+  length_ = file_->size();
 }
 
 void ByteFile::select_block(std::int64_t offset) {
@@ -128,9 +82,7 @@ void ByteFile::fill_block() {
   std::int64_t done = 0;
   const std::int64_t wanted = std::clamp<std::int64_t>(length_ - base_, 0, kBlockSize);
   while (done < wanted) {
-    const ssize_t got = ::pread(fd_, disk.data() + done, wanted - done, base_ + done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) fail(file_failure_message(errno));
+    const std::int64_t got = file_->read_at(base_ + done, disk.data() + done, wanted - done);
     if (got == 0) break;
     done += got;
   }

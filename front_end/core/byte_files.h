@@ -1,5 +1,6 @@
-// The front end's numbered byte files over POSIX descriptors (see ByteFile),
-// with 1-based positions and the failure messages of the file operations.
+// The front end's numbered byte files (see ByteFile) over the files that a
+// system's layer opens, with 1-based positions and the failure messages of the
+// file operations.
 #pragma once
 
 #include <array>
@@ -8,15 +9,16 @@
 #include <string>
 #include <string_view>
 
-#include "front_end/posix/byte_file.h"
+#include "front_end/core/byte_file.h"
+#include "front_end/core/file_access.h"
 
 namespace front_end {
 
 /// The open files, by number; every operation throws PlatformFailure as the failure report needs.
 class ByteFiles {
  public:
-  /// No file open.
-  ByteFiles();
+  /// No file open; files are opened through `opener`.
+  explicit ByteFiles(FileOpener& opener);
   /// Closes every file, ignoring failures to write out.
   ~ByteFiles();
   ByteFiles(const ByteFiles&) = delete;
@@ -66,6 +68,7 @@ class ByteFiles {
   [[noreturn]] static void no_such_file();
   [[noreturn]] static void bad_position();
 
+  FileOpener& opener_;
   std::array<std::unique_ptr<ByteFile>, kHighestNumber + 1> files_;  // by number; 0 is never used
 };
 

@@ -1,13 +1,5 @@
-#include "front_end/posix/byte_files.h"
+#include "front_end/core/byte_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-
-#include "front_end/core/cp437.h"
 #include "front_end/core/failure.h"
 
 namespace front_end {
@@ -20,13 +12,9 @@ constexpr int kLowestNumber = 1;
   throw PlatformFailure(message);
 }
 
-bool refused(int error) {
-  return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY || error == EISDIR;
-}
-
 }  // namespace
 
-ByteFiles::ByteFiles() = default;
+ByteFiles::ByteFiles(FileOpener& opener) : opener_(opener) {}
 
 ByteFiles::~ByteFiles() {
   close_all(true);
@@ -37,20 +25,8 @@ void ByteFiles::open(std::string_view name, int number) {
     fail(failure_message::kBadFileNameOrNumber);
   }
   if (files_[number]) fail(failure_message::kFileAlreadyOpen);
-  const std::string path = utf8_from_cp437(name);
-  if (path.empty()) fail(failure_message::kBadFileNameOrNumber);
-  int fd = -1;
-  int error = 0;
-  for (int access : {O_RDWR, O_WRONLY, O_RDONLY}) {
-    do {
-      fd = ::open(path.c_str(), access | O_CREAT | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd >= 0) break;
-    error = errno;
-    if (!refused(error)) break;
-  }
-  if (fd < 0) fail(file_failure_message(error));
-  files_[number] = std::make_unique<ByteFile>(fd);
+  if (name.empty()) fail(failure_message::kBadFileNameOrNumber);
+  files_[number] = std::make_unique<ByteFile>(opener_.open(name));
 }
 
 std::int64_t ByteFiles::length(int number) {

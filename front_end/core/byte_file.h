@@ -2,12 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-namespace front_end {
+#include "front_end/core/file_access.h"
 
-/// The failure message for an errno of open, read or write ("Disk full", "Path not found"...).
-const char* file_failure_message(int error);
+namespace front_end {
 
 /// A file read and written at 0-based offsets through one block of 64 KiB. A
 /// range of the block may be newer than the disk; it is written out when
@@ -19,9 +19,9 @@ class ByteFile {
   /// Bytes held in memory.
   static constexpr std::int64_t kBlockSize = 64 * 1024;
 
-  /// Takes over the open descriptor.
-  explicit ByteFile(int fd);
-  /// Closes the descriptor; what is not flushed is lost.
+  /// Takes over the open file.
+  explicit ByteFile(std::unique_ptr<RandomAccessFile> file);
+  /// Closes the file; what is not flushed is lost.
   ~ByteFile();
   ByteFile(const ByteFile&) = delete;
   ByteFile& operator=(const ByteFile&) = delete;
@@ -70,7 +70,7 @@ class ByteFile {
   // Reads the block from disk; bytes beyond the end of the file are 0.
   void fill_block();
 
-  int fd_;
+  std::unique_ptr<RandomAccessFile> file_;
   std::vector<char> block_;
   std::vector<char> spare_;  // reused by fill_block: a fresh 64 KiB each time costs page faults
   std::int64_t base_ = -1;   // offset of block_[0]; -1: no block yet

@@ -1,0 +1,44 @@
+// What each system's layer gives the front end: the console or terminal of
+// the run, its files and its command interpreter. posix/native_system.cc and
+// windows/native_system.cc implement these declarations.
+#pragma once
+
+#include <memory>
+
+#include "front_end/core/command_runner.h"
+#include "front_end/core/file_access.h"
+#include "front_end/core/key_reader.h"
+#include "front_end/core/screen_presenter.h"
+
+namespace front_end {
+
+/// The user's keyboard and screen for one run; everything the session changed comes back when
+/// it ends, and on the other ways out that the system has (signals, a closed console).
+class ConsoleSession {
+ public:
+  /// Gives the console back as it was; the screen keeps what it shows.
+  virtual ~ConsoleSession() = default;
+
+  /// The keys typed on the console.
+  virtual KeyReader& keys() = 0;
+
+  /// The console's screen.
+  virtual ScreenPresenter& presenter() = 0;
+};
+
+/// Settles what the system needs before the program does anything else (on POSIX: closed
+/// standard streams opened on /dev/null, writes past the file-size limit failing instead of
+/// killing); false when that cannot be done.
+bool prepare_process();
+
+/// Takes over standard input and output for the 80 x 25 screen; when they cannot host it, says
+/// why in one French line on standard error and returns nullptr, having changed nothing.
+std::unique_ptr<ConsoleSession> open_console_session();
+
+/// The files of the current folder.
+FileOpener& native_file_opener();
+
+/// The system's command interpreter.
+CommandRunner& native_command_runner();
+
+}  // namespace front_end

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Runs the console tests under Wine inside a tmux pane of 80 x 25, so that
+# they have a real console; their report goes to a file and is shown here.
+#   console_test.sh WINE_RUN TEST_PROGRAM
+set -euo pipefail
+command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
+wine_run=$(realpath "$1")
+program=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+socket="zozez-console-test-$$"
+source "$here/../../support/tmux.sh"
+cleanup() {
+  stop_tmux_server
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' TERM INT HUP
+
+tm new-session -d -s t -x 80 -y 25 -c "$work" \
+  "'$wine_run' '$program' > '$work/report' 2>&1; echo \$? > '$work/status'; sleep 600"
+tm set -g status off >/dev/null
+wait_until "the tests to end" test -s "$work/status"
+tr -d '\r' < "$work/report"
+exit "$(cat "$work/status")"

@@ -1,0 +1,121 @@
+// The patch action on Windows, in a temporary folder with the real assembled
+// zozez.exe, its command lines run by the system's cmd.exe.
+#include "front_end/installer/patch_action.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "distribution/assembly.h"
+#include "front_end/core/folder_guard.h"
+#include "front_end/core/scripted_io.h"
+#include "front_end/installer/distribution_layout.h"
+#include "front_end/installer/menu.h"
+#include "tests/support/test_support.h"
+
+namespace front_end {
+namespace {
+
+using test_support::file_exists;
+using test_support::read_file;
+using test_support::write_file;
+
+const std::string kImage = read_file(SAMPLE_DIR "/krv.smc");
+const std::string kTranslated = read_file(SAMPLE_DIR "/zozez_translated.smc");
+const std::string kDistribution = read_file(DISTRIBUTION_FILE);
+
+// The numbers of zozez.exe's own layout record, so that this test program takes the pieces
+// out where the assembled front end would.
+DistributionLayout layout_of_distribution_file() {
+  const distribution::LayoutRecord record = distribution::read_layout_record(
+      kDistribution, *distribution::find_layout_record(kDistribution));
+  const double* v = record.values;
+  return {v[0], v[1], v[2], v[3], v[4], v[5]};
+}
+
+class WindowsPatchActionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The system's own interpreter, as on a player's machine.
+    ::SetEnvironmentVariableW(L"COMSPEC", nullptr);
+    set_distribution_layout(layout_of_distribution_file());
+    write_file("zozez.exe", kDistribution);
+  }
+
+  std::string row(int number) const { return screen.trimmed_row_text(number); }
+  bool bell_rang() const { return output.text.find('\a') != std::string::npos; }
+
+  void leave_stale_outputs() {
+    write_file("zozez.smc", "stale translated image");
+    write_file("zozez.ips", "stale patch");
+    write_file("vtips.exe", "stale tool");
+  }
+
+  test_support::CurrentFolder folder_;
+  ScreenModel screen;
+  ScriptedKeys keys;
+  StringSink output;
+  Platform platform{screen, keys, output, false};
+  Texts texts = build_texts();
+};
+
+TEST_F(WindowsPatchActionTest, MakesTheTranslatedImageAndCleansUp) {
+  write_file("krv.smc", kImage);
+  leave_stale_outputs();
+  keys.add("\r");
+  EXPECT_THROW(run_front_end(platform), NoMoreKeys);
+  EXPECT_TRUE(read_file("zozez.smc") == kTranslated);
+  EXPECT_TRUE(read_file("krv.smc") == kImage);
+  EXPECT_FALSE(file_exists("vtips.exe"));
+  EXPECT_FALSE(file_exists("zozez.ips"));
+  EXPECT_TRUE(read_file("zozez.exe") == kDistribution);
+  EXPECT_EQ(row(6), "Application de zozez.ips...");
+  EXPECT_NE(screen.dump().find("\nPatch appliqué avec succès !"), std::string::npos)
+      << screen.dump();
+  EXPECT_EQ(screen.cell(11, 32).attribute, 0x1F);
+  EXPECT_FALSE(bell_rang());
+}
+
+TEST_F(WindowsPatchActionTest, ImageOfAnotherLengthIsRefusedAndNothingIsTouched) {
+  const struct {
+    const char* name;
+    std::string image;
+  } cases[] = {
+      {"one byte short", kImage.substr(0, kImage.size() - 1)},
+      {"one byte more", kImage + "x"},
+      {"empty", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file("krv.smc", c.image);
+    leave_stale_outputs();
+    output.text.clear();
+    run_patch_action(platform, texts);
+    EXPECT_TRUE(bell_rang());
+    EXPECT_EQ(row(6).substr(0, 23), "La rom (krv.smc) est in");
+    EXPECT_EQ(read_file("zozez.smc"), "stale translated image");
+    EXPECT_EQ(read_file("vtips.exe"), "stale tool");
+    EXPECT_TRUE(read_file("krv.smc") == c.image);
+  }
+}
+
+// The lock of another installer in the folder stops the action; reading the image does not
+// stop the lock's holder.
+TEST_F(WindowsPatchActionTest, ImageLockedByAnotherInstallerIsRefused) {
+  write_file("krv.smc", kImage);
+  leave_stale_outputs();
+  {
+    const ExclusiveLock other_installer("krv.smc");
+    ASSERT_TRUE(other_installer.held());
+    run_patch_action(platform, texts);
+    EXPECT_TRUE(bell_rang());
+    EXPECT_EQ(row(6).substr(0, 40), "Une autre installation est en cours dans");
+    EXPECT_EQ(read_file("zozez.smc"), "stale translated image");
+  }
+  output.text.clear();
+  run_patch_action(platform, texts);
+  EXPECT_FALSE(bell_rang());
+  EXPECT_TRUE(read_file("zozez.smc") == kTranslated);
+}
+
+}  // namespace
+}  // namespace front_end
