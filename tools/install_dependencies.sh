@@ -12,8 +12,11 @@ need cmake cmake
 need ninja ninja-build
 need g++ g++
 need /usr/lib/x86_64-linux-gnu/libc.a libc6-dev
-# The Windows console build: the mingw-w64 cross compiler (POSIX threads).
+# The Windows console build: the mingw-w64 cross compiler (POSIX threads), and
+# Wine, which runs the assembler of the distribution file and the tests.
 need x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
+need wine wine
+need /usr/lib/wine/wine64 wine64
 if [ "${1:-}" != --release ]; then
   need clang++ clang
   need tmux tmux
@@ -21,10 +24,8 @@ if [ "${1:-}" != --release ]; then
   need python3 python3
   need /usr/include/gtest/gtest.h libgtest-dev
   need /usr/include/benchmark/benchmark.h libbenchmark-dev
-  # GoogleTest's sources to build for Windows, and Wine to run its tests.
+  # GoogleTest's sources to build for Windows.
   need /usr/src/googletest/CMakeLists.txt googletest
-  need wine wine
-  need /usr/lib/wine/wine64 wine64
   compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' >/dev/null || packages+=(libclang-rt-dev)
 fi
 

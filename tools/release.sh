@@ -43,9 +43,14 @@ refuse() {
   exit 1
 }
 
+# The Windows build runs its assembler under Wine, in a prefix kept with the build.
+export ZOZEZ_WINEPREFIX=$windows_build/wine-prefix
+
 finish() {
   local status=$?
   [ -z "$work" ] || rm -rf -- "$work"
+  # Wine's server outlives the programs it ran: end it with the release.
+  if [ -d "$ZOZEZ_WINEPREFIX" ]; then WINEPREFIX="$ZOZEZ_WINEPREFIX" wineserver -k 2>/dev/null || true; fi
   if [ "$status" -ne 0 ]; then
     # Nobody may ship a file that a failed release, or an earlier one, left behind.
     rm -f -- "${shipped[@]}" "${shipped[0]}.partial" "${shipped[1]}.partial"

@@ -13,8 +13,8 @@ mkdir -p "$2"
 ZOZEZ_RELEASE_BUILD_ROOT=$(realpath "$2")
 export ZOZEZ_RELEASE_BUILD_ROOT
 
-# Wine, when the Windows tool runs, in a prefix kept with the release's build folders.
-export ZOZEZ_WINEPREFIX=${ZOZEZ_WINEPREFIX:-$ZOZEZ_RELEASE_BUILD_ROOT/wine-prefix}
+# Wine, when the Windows tool runs, in the prefix of the release's Windows build.
+export ZOZEZ_WINEPREFIX=$ZOZEZ_RELEASE_BUILD_ROOT/build-release-windows/wine-prefix
 
 work=$(mktemp -d)
 cleanup() {
