@@ -36,6 +36,8 @@ windows_build=$build_root/build-release-windows
 shipped=("$out/linux/zozez.exe" "$out/windows/zozez.exe")
 # A temporary folder for the patched copy of the image.
 work=""
+# Set once this release holds its build folders.
+locked=""
 
 # One line that says what is wrong with the group's files, then the end of the release.
 refuse() {
@@ -49,8 +51,10 @@ export ZOZEZ_WINEPREFIX=$windows_build/wine-prefix
 finish() {
   local status=$?
   [ -z "$work" ] || rm -rf -- "$work"
-  # Wine's server outlives the programs it ran: end it with the release.
-  if [ -d "$ZOZEZ_WINEPREFIX" ]; then WINEPREFIX="$ZOZEZ_WINEPREFIX" wineserver -k 2>/dev/null || true; fi
+  # Wine's server outlives the programs it ran: end it with the release that used it.
+  if [ -n "$locked" ] && [ -d "$ZOZEZ_WINEPREFIX" ]; then
+    WINEPREFIX="$ZOZEZ_WINEPREFIX" wineserver -k 2>/dev/null || true
+  fi
   if [ "$status" -ne 0 ]; then
     # Nobody may ship a file that a failed release, or an earlier one, left behind.
     rm -f -- "${shipped[@]}" "${shipped[0]}.partial" "${shipped[1]}.partial"
@@ -61,8 +65,7 @@ trap 'exit 1' INT TERM HUP
 
 rm -f -- "${shipped[@]}"
 
-tools_dir=$root/tools
-"$tools_dir/install_dependencies.sh" --release
+"$root/tools/install_dependencies.sh" --release
 
 # Only what the distribution file needs: no tests, no benchmarks, and neither
 # GoogleTest nor Google Benchmark even when they are installed.
@@ -84,6 +87,7 @@ if ! flock -n 9; then
   echo "Another release is building in $build_root: waiting for it."
   flock 9
 fi
+locked=1
 
 echo "== Checking $patch_name"
 configure "$linux_build"
