@@ -1,7 +1,10 @@
 #include "front_end/windows/console_session.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <exception>
+#include <vector>
 
 #include "front_end/core/screen_model.h"
 #include "front_end/windows/wide_text.h"
@@ -9,6 +12,10 @@
 namespace front_end {
 
 namespace {
+
+// How often a wait for keys wakes to look at the window's size: the console need not send an
+// event when the window changes (Wine's does not).
+constexpr int kSizeCheckMs = 250;
 
 // What the console was like before the session, for every way out of the run.
 struct SavedConsole {
@@ -68,13 +75,8 @@ std::string console_problem() {
   if (!::GetConsoleMode(input, &mode) || !::GetConsoleScreenBufferInfo(output, &info)) {
     return "L'entrée et la sortie standard doivent être une console.";
   }
-  const int columns = info.srWindow.Right - info.srWindow.Left + 1;
-  const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
-  if (columns < ScreenModel::kColumns || rows < ScreenModel::kRows) {
-    return "La fenêtre de la console doit avoir au moins 80 colonnes et 25 lignes (elle en a " +
-           std::to_string(columns) + " x " + std::to_string(rows) + ").";
-  }
-  return {};
+  return window_size_problem(info.srWindow.Right - info.srWindow.Left + 1,
+                             info.srWindow.Bottom - info.srWindow.Top + 1);
 }
 
 void write_error_line(const std::string& utf8) {
@@ -92,8 +94,9 @@ void write_error_line(const std::string& utf8) {
 }
 
 WindowsConsoleSession::WindowsConsoleSession()
-    : keys_(::GetStdHandle(STD_INPUT_HANDLE), apply_session_modes),
-      renderer_(::GetStdHandle(STD_OUTPUT_HANDLE)) {
+    : output_(::GetStdHandle(STD_OUTPUT_HANDLE)),
+      keys_(::GetStdHandle(STD_INPUT_HANDLE), apply_session_modes),
+      renderer_(output_) {
   saved.input = ::GetStdHandle(STD_INPUT_HANDLE);
   saved.output = ::GetStdHandle(STD_OUTPUT_HANDLE);
   ::GetConsoleMode(saved.input, &saved.input_mode);
@@ -115,6 +118,91 @@ WindowsConsoleSession::~WindowsConsoleSession() {
   restore_console();
   ::SetConsoleCtrlHandler(on_console_event, FALSE);
   std::set_terminate(previous_terminate);
+}
+
+std::string WindowsConsoleSession::read_key(int timeout_ms) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline =
+      Clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
+  for (;;) {
+    int wait = kSizeCheckMs;
+    if (timeout_ms >= 0) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      wait = static_cast<int>(std::clamp<decltype(left)>(left, 0, kSizeCheckMs));
+    }
+    std::string key = keys_.read_key(wait);
+    check_size();
+    if (!fit_.fits()) {
+      // No key acts on a screen that cannot be seen, nor later on the one that comes back.
+      key.clear();
+      while (!keys_.read_key(0).empty()) {
+      }
+    }
+    if (keys_.take_resize()) repaint_ = true;
+    if (!key.empty()) return key;
+    if (repaint_ && fit_.fits()) return {};
+    if (timeout_ms >= 0 && Clock::now() >= deadline) return {};
+  }
+}
+
+bool WindowsConsoleSession::take_resize() {
+  check_size();
+  if (keys_.take_resize()) repaint_ = true;
+  if (!fit_.fits() || !repaint_) return false;
+  repaint_ = false;
+  return true;
+}
+
+void WindowsConsoleSession::present(ScreenModel& model) {
+  check_size();
+  if (!fit_.fits()) {
+    model.take_bells();  // the frame is lost: the screen is drawn whole once the window fits
+    return;
+  }
+  renderer_.present(model);
+}
+
+void WindowsConsoleSession::check_size() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!::GetConsoleScreenBufferInfo(output_, &info)) return;
+  const SMALL_RECT& window = info.srWindow;
+  const FitChange change =
+      fit_.measure(window.Right - window.Left + 1, window.Bottom - window.Top + 1);
+  if (!change.notice.empty()) {
+    // A screen cut by the window's edges would be garbled: this one line stands in for it.
+    show_notice(change.notice, window);
+    renderer_.invalidate();
+  }
+  if (change.repaint) {
+    repaint_ = true;
+    renderer_.invalidate();
+  }
+}
+
+void WindowsConsoleSession::show_notice(const std::string& line, const SMALL_RECT& window) {
+  const int columns = window.Right - window.Left + 1;
+  const int rows = window.Bottom - window.Top + 1;
+  if (columns < 1 || rows < 1) return;
+  const std::vector<std::wstring> text = wrap_to_width(wide_from_utf8(line), columns);
+  CHAR_INFO blank{};
+  blank.Char.UnicodeChar = L' ';
+  blank.Attributes = saved.attributes;
+  std::vector<CHAR_INFO> cells(static_cast<std::size_t>(columns));
+  // Row by row: a whole large window in one call could pass the console's buffer limit.
+  for (int row = 0; row < rows; ++row) {
+    std::fill(cells.begin(), cells.end(), blank);
+    if (row < static_cast<int>(text.size())) {
+      for (std::size_t i = 0; i < text[row].size(); ++i) cells[i].Char.UnicodeChar = text[row][i];
+    }
+    const SHORT top = static_cast<SHORT>(window.Top + row);
+    SMALL_RECT region{window.Left, top, window.Right, top};
+    ::WriteConsoleOutputW(output_, cells.data(), COORD{static_cast<SHORT>(columns), 1}, COORD{0, 0},
+                          &region);
+  }
+  const int cursor_row = std::min(static_cast<int>(text.size()), rows - 1);
+  ::SetConsoleCursorPosition(output_,
+                             COORD{window.Left, static_cast<SHORT>(window.Top + cursor_row)});
 }
 
 }  // namespace front_end

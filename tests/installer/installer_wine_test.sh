@@ -78,12 +78,15 @@ expect_menu() { # SELECTED
   done
 }
 # Starts zozez.exe in a fresh pane of COLUMNS x ROWS; "done" appears when it has ended, and the
-# terminal's mode is kept from before and after.
+# terminal's mode is kept from before and after. Wine's console host gives the terminal its mode
+# back from a process of its own, a moment after the program has ended: the mode after is read
+# once it is back, or after 5 s.
 start_installer() { # COLUMNS ROWS
   stop_tmux_server
   rm -f "$work/done" "$work/status" "$work/before" "$work/after"
   tm new-session -d -s t -x "$1" -y "$2" -c "$folder" \
     "stty -g > '$work/before'; env -u COMSPEC '$wine_run' zozez.exe; echo \$? > '$work/status';
+     for _ in \$(seq 50); do [ \"\$(stty -g)\" = \"\$(cat '$work/before')\" ] && break; sleep 0.1; done;
      stty -g > '$work/after'; touch '$work/done'; sleep 600"
   tm set -g status off >/dev/null
 }

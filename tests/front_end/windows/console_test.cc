@@ -1,10 +1,13 @@
 // The console layer on a real console (the test runs in a tmux pane under
 // Wine, whose console ends the program on a Ctrl-C event whatever its mode, so
 // none is sent): key events written into the console's input come out as DOS keys,
-// the renderer's cells land at the window's top-left, and the session gives
-// the console's modes back.
+// the renderer's cells land at the window's top-left, the session gives the
+// console's modes back and waits out a window too small for the screen (Wine
+// does not pass a terminal's resize on to the console, so the test changes the
+// console's window itself).
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "front_end/core/screen_model.h"
@@ -32,17 +35,68 @@ INPUT_RECORD key_record(bool down, WORD virtual_key, wchar_t character) {
   return record;
 }
 
+// Standard input and output on the given console handles while it lives.
+class StandardConsole {
+ public:
+  StandardConsole(HANDLE input, HANDLE output)
+      : input_(::GetStdHandle(STD_INPUT_HANDLE)), output_(::GetStdHandle(STD_OUTPUT_HANDLE)) {
+    ::SetStdHandle(STD_INPUT_HANDLE, input);
+    ::SetStdHandle(STD_OUTPUT_HANDLE, output);
+  }
+  ~StandardConsole() {
+    ::SetStdHandle(STD_INPUT_HANDLE, input_);
+    ::SetStdHandle(STD_OUTPUT_HANDLE, output_);
+  }
+  StandardConsole(const StandardConsole&) = delete;
+  StandardConsole& operator=(const StandardConsole&) = delete;
+
+ private:
+  HANDLE input_;
+  HANDLE output_;
+};
+
 class ConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(input_, INVALID_HANDLE_VALUE) << "no console: run this under a terminal";
     ASSERT_NE(output_, INVALID_HANDLE_VALUE);
     ::FlushConsoleInputBuffer(input_);
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    ASSERT_TRUE(::GetConsoleScreenBufferInfo(output_, &info));
+    window_ = info.srWindow;
   }
   void TearDown() override {
+    ::SetConsoleWindowInfo(output_, TRUE, &window_);  // a test may have shrunk it
     ::CloseHandle(input_);
     ::CloseHandle(output_);
   }
+
+  // The window's rows top to bottom, each as wide as the window, trailing blanks removed.
+  std::vector<std::wstring> window_rows() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!::GetConsoleScreenBufferInfo(output_, &info)) return {};
+    const SMALL_RECT window = info.srWindow;
+    const int columns = window.Right - window.Left + 1;
+    std::vector<std::wstring> rows;
+    for (SHORT top = window.Top; top <= window.Bottom; ++top) {
+      std::wstring row(static_cast<std::size_t>(columns), L' ');
+      DWORD read = 0;
+      ::ReadConsoleOutputCharacterW(output_, row.data(), static_cast<DWORD>(columns),
+                                    COORD{window.Left, top}, &read);
+      row.resize(read);
+      row.erase(row.find_last_not_of(L' ') + 1);
+      rows.push_back(row);
+    }
+    return rows;
+  }
+
+  void type(const std::vector<INPUT_RECORD>& records) {
+    DWORD written = 0;
+    ASSERT_TRUE(
+        ::WriteConsoleInputW(input_, records.data(), static_cast<DWORD>(records.size()), &written));
+  }
+
+  SMALL_RECT window_{};
 
   HANDLE input_ = open_console(L"CONIN$");
   HANDLE output_ = open_console(L"CONOUT$");
@@ -125,10 +179,7 @@ TEST_F(ConsoleTest, RendererWritesCellsAtTheWindowsTopLeft) {
 
 // The session turns processed input off and the output code page to UTF-8, and gives both back.
 TEST_F(ConsoleTest, SessionGivesTheConsoleBack) {
-  const HANDLE standard_input = ::GetStdHandle(STD_INPUT_HANDLE);
-  const HANDLE standard_output = ::GetStdHandle(STD_OUTPUT_HANDLE);
-  ::SetStdHandle(STD_INPUT_HANDLE, input_);
-  ::SetStdHandle(STD_OUTPUT_HANDLE, output_);
+  StandardConsole standard(input_, output_);
   DWORD input_mode_before = 0;
   ASSERT_TRUE(::GetConsoleMode(input_, &input_mode_before));
   DWORD output_mode_before = 0;
@@ -161,8 +212,56 @@ TEST_F(ConsoleTest, SessionGivesTheConsoleBack) {
   CONSOLE_SCREEN_BUFFER_INFO after{};
   ::GetConsoleScreenBufferInfo(output_, &after);
   EXPECT_EQ(after.wAttributes, before.wAttributes);
-  ::SetStdHandle(STD_INPUT_HANDLE, standard_input);
-  ::SetStdHandle(STD_OUTPUT_HANDLE, standard_output);
+}
+
+// While the window is smaller than 80 x 25, the refusal line stands in for the screen, frames are
+// dropped and keys act on nothing; once the window holds the screen again, with no event to say
+// so, the wait for a key ends, everything is drawn again and keys act again.
+TEST_F(ConsoleTest, SessionWaitsOutAWindowTooSmall) {
+  StandardConsole standard(input_, output_);
+  WindowsConsoleSession session;
+  KeyReader& keys = session.keys();
+  ScreenModel model;
+  model.write("Menu");
+  session.presenter().present(model);
+  ASSERT_EQ(window_rows().at(0), L"Menu");
+
+  const SMALL_RECT small{window_.Left, window_.Top, static_cast<SHORT>(window_.Left + 69),
+                         static_cast<SHORT>(window_.Top + 19)};
+  ASSERT_TRUE(::SetConsoleWindowInfo(output_, TRUE, &small));
+  type({key_record(true, VK_RETURN, L'\r'), key_record(true, VK_DOWN, 0)});
+  EXPECT_EQ(keys.read_key(0), "") << "Enter is dropped";
+  EXPECT_EQ(keys.read_key(0), "") << "Down is dropped";
+  std::vector<std::wstring> rows = window_rows();
+  ASSERT_EQ(rows.size(), 20u);
+  EXPECT_EQ(rows[0], L"La fenêtre de la console doit avoir au moins 80 colonnes et 25 lignes");
+  EXPECT_EQ(rows[1], L"(elle en a 70 x 20).");
+  EXPECT_EQ(rows[2], L"");
+
+  // Nothing is drawn over the notice, not even after a buffer-size event.
+  model.write(" Patcher");
+  session.presenter().present(model);
+  INPUT_RECORD size{};
+  size.EventType = WINDOW_BUFFER_SIZE_EVENT;
+  size.Event.WindowBufferSizeEvent.dwSize = COORD{80, 25};
+  type({size});
+  EXPECT_EQ(keys.read_key(0), "");
+  EXPECT_FALSE(keys.take_resize());
+  session.presenter().present(model);
+  EXPECT_EQ(window_rows().at(0).substr(0, 10), L"La fenêtre");
+
+  ASSERT_TRUE(::SetConsoleWindowInfo(output_, TRUE, &window_));
+  EXPECT_EQ(keys.read_key(-1), "") << "the wait ends for the screen to be drawn again";
+  EXPECT_TRUE(keys.take_resize());
+  EXPECT_FALSE(keys.take_resize());
+  session.presenter().invalidate();
+  session.presenter().present(model);
+  rows = window_rows();
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(window_.Bottom - window_.Top + 1));
+  EXPECT_EQ(rows[0], L"Menu Patcher") << "the frame dropped while too small is drawn";
+  EXPECT_EQ(rows[1], L"");
+  type({key_record(true, VK_DOWN, 0)});
+  EXPECT_EQ(keys.read_key(-1), std::string("\0\x50", 2));
 }
 
 // Standard input that is not a console is refused in one French line.
