@@ -32,47 +32,7 @@ on_failure() {
 
 # "TEXT|FOREGROUND on BACKGROUND" of columns FIRST to LAST of ROW, colours as the front end numbers them.
 cells() { tm capture-pane -p -e -t t | python3 "$here/pane_cells.py" "$1" "$2" "$3"; }
-bar() { cells "$1" 32 47; }
-bar_is() { [ "$(bar "$1")" = "$2" ]; }
-ended() { [ -e "$work/done" ]; }
-expect_row() { # ROW TEXT: the row's text, trailing blanks aside
-  local row
-  row=$(pane_row "$1")
-  [ "$row" = "$2" ] || fail "row $1 is '$row', expected '$2'"
-}
-expect_empty_rows() { # FIRST LAST
-  for row in $(seq "$1" "$2"); do expect_row "$row" ""; done
-}
-expect_cells() { # ROW FIRST LAST TEXT|COLOURS
-  local got
-  got=$(cells "$1" "$2" "$3")
-  [ "$got" = "$4" ] || fail "row $1, columns $2-$3: '$got', expected '$4'"
-}
-
-header=(
-  "Veltrane - Traduction de Korvath"
-  "Utiliser ↑↓ pour naviguer. ENTREE pour séléctionner"
-  "VTPatch version 1.0 - Programme d'installation réalisé par Orvendal"
-  "Copyright (c) 2000 Veltrane - Tous droits réservés"
-)
-# As stored: padded to 16 characters (printf would count the bytes of "é").
-labels=("Patcher         " "Légalité        " "Informations    " "Visiter         " "Mailer          "
-  "Quitter         ")
-expect_header() {
-  local i
-  for i in 0 1 2 3; do expect_row $((i + 1)) "${header[i]}"; done
-  expect_cells 1 1 32 "${header[0]}|15 on 0"
-  expect_cells 2 1 8 "Utiliser|7 on 0"
-}
-# The six bars at rows 11-16, columns 32-47, entry SELECTED in 15 on 1 and the others in 0 on 7.
-expect_menu() { # SELECTED
-  local i colours
-  for i in 1 2 3 4 5 6; do
-    colours="0 on 7"
-    [ "$i" = "$1" ] && colours="15 on 1"
-    expect_cells $((10 + i)) 32 47 "${labels[i - 1]}|$colours"
-  done
-}
+source "$here/installer_screen.sh"
 
 mkdir "$folder"
 cp "$distribution" "$folder/zozez.exe"

@@ -38,45 +38,8 @@ cells() {
   tm capture-pane -p -e -N -t t | python3 "$here/pane_cells.py" "$1" "$2" "$3" |
     sed -E 's/\|default on /|7 on /; s/ on default$/ on 0/'
 }
-bar() { cells "$1" 32 47; }
-bar_is() { [ "$(bar "$1")" = "$2" ]; }
-ended() { [ -e "$work/done" ]; }
-expect_row() { # ROW TEXT: the row's text, trailing blanks aside
-  local row
-  row=$(pane_row "$1")
-  [ "$row" = "$2" ] || fail "row $1 is '$row', expected '$2'"
-}
-expect_empty_rows() { # FIRST LAST
-  for row in $(seq "$1" "$2"); do expect_row "$row" ""; done
-}
-expect_cells() { # ROW FIRST LAST TEXT|COLOURS
-  local got
-  got=$(cells "$1" "$2" "$3")
-  [ "$got" = "$4" ] || fail "row $1, columns $2-$3: '$got', expected '$4'"
-}
+source "$here/installer_screen.sh"
 
-header=(
-  "Veltrane - Traduction de Korvath"
-  "Utiliser ↑↓ pour naviguer. ENTREE pour séléctionner"
-  "VTPatch version 1.0 - Programme d'installation réalisé par Orvendal"
-  "Copyright (c) 2000 Veltrane - Tous droits réservés"
-)
-labels=("Patcher         " "Légalité        " "Informations    " "Visiter         " "Mailer          "
-  "Quitter         ")
-expect_header() {
-  local i
-  for i in 0 1 2 3; do expect_row $((i + 1)) "${header[i]}"; done
-  expect_cells 1 1 32 "${header[0]}|15 on 0"
-  expect_cells 2 1 8 "Utiliser|7 on 0"
-}
-expect_menu() { # SELECTED
-  local i colours
-  for i in 1 2 3 4 5 6; do
-    colours="0 on 7"
-    [ "$i" = "$1" ] && colours="15 on 1"
-    expect_cells $((10 + i)) 32 47 "${labels[i - 1]}|$colours"
-  done
-}
 # Starts zozez.exe in a fresh pane of COLUMNS x ROWS; "done" appears when it has ended, and the
 # terminal's mode is kept from before and after. Wine's console host gives the terminal its mode
 # back from a process of its own, a moment after the program has ended: the mode after is read
