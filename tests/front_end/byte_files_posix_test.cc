@@ -7,28 +7,13 @@
 
 #include "front_end/core/platform.h"
 #include "front_end/core/scripted_io.h"
+#include "tests/front_end/platform_in_folder.h"
 #include "tests/support/test_support.h"
 
 namespace front_end {
 namespace {
 
-class ByteFilesPosixTest : public ::testing::Test {
- protected:
-  std::string message_of(const std::function<void()>& operation) {
-    try {
-      operation();
-    } catch (const PlatformFailure& failure) {
-      return failure.what();
-    }
-    return "no failure";
-  }
-
-  test_support::CurrentFolder folder_;
-  ScreenModel screen;
-  ScriptedKeys keys;
-  StringSink output;
-  Platform platform{screen, keys, output, false};
-};
+using ByteFilesPosixTest = PlatformInFolderTest;
 
 // Each refusal gives the message of the failure report.
 TEST_F(ByteFilesPosixTest, FailureMessages) {

@@ -5,6 +5,7 @@
 
 #include "front_end/core/platform.h"
 #include "front_end/core/scripted_io.h"
+#include "tests/front_end/platform_in_folder.h"
 #include "tests/support/test_support.h"
 
 namespace front_end {
@@ -15,23 +16,7 @@ using test_support::read_file;
 using test_support::write_file;
 
 // Runs each test in a fresh folder, which is the current folder, as the front end expects.
-class ByteFilesTest : public ::testing::Test {
- protected:
-  std::string message_of(const std::function<void()>& operation) {
-    try {
-      operation();
-    } catch (const PlatformFailure& failure) {
-      return failure.what();
-    }
-    return "no failure";
-  }
-
-  test_support::CurrentFolder folder_;
-  ScreenModel screen;
-  ScriptedKeys keys;
-  StringSink output;
-  Platform platform{screen, keys, output, false};
-};
+using ByteFilesTest = PlatformInFolderTest;
 
 // A missing file is created empty: length 0, and reading past the end gives code 0.
 TEST_F(ByteFilesTest, MissingFileIsCreatedEmpty) {

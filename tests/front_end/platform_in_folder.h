@@ -1,0 +1,37 @@
+// A fixture for tests of the platform's file operations: a platform without a terminal, run in
+// a fresh folder that is the current folder, as the front end expects.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "front_end/core/failure.h"
+#include "front_end/core/platform.h"
+#include "front_end/core/scripted_io.h"
+#include "tests/support/test_support.h"
+
+namespace front_end {
+
+/// A platform over a scripted keyboard and screen, in a fresh current folder.
+class PlatformInFolderTest : public ::testing::Test {
+ protected:
+  /// The failure report's message of what the operation throws, or "no failure".
+  static std::string message_of(const std::function<void()>& operation) {
+    try {
+      operation();
+    } catch (const PlatformFailure& failure) {
+      return failure.what();
+    }
+    return "no failure";
+  }
+
+  test_support::CurrentFolder folder_;
+  ScreenModel screen;
+  ScriptedKeys keys;
+  StringSink output;
+  Platform platform{screen, keys, output, false};
+};
+
+}  // namespace front_end
