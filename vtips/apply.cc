@@ -1,6 +1,8 @@
 #include "vtips/apply.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 #include "stream_bytes.h"
 #include "vtips/file_system.h"
@@ -18,6 +20,17 @@ enum class Step { kNextRecord, kEndMarker, kPatchEnded, kPatchFailed, kTargetFai
 // The errno of a failed read from the stream, or 0 when it has only ended.
 int read_error(FILE* stream) {
   return std::ferror(stream) ? (errno != 0 ? errno : EIO) : 0;
+}
+
+// The line "<kind>%06lX %04lX\r" of a record, formatted by hand: there is one per record.
+void show_record_progress(std::string_view kind, off_t ofs, long size) {
+  char line[40];
+  char* end = std::copy(kind.begin(), kind.end(), line);
+  end = put_hex(end, static_cast<unsigned long>(ofs), 6);
+  *end++ = ' ';
+  end = put_hex(end, static_cast<unsigned long>(size), 4);
+  *end++ = '\r';
+  progress_text({line, static_cast<size_t>(end - line)});
 }
 
 bool has_patch_header(FILE* patch_file) {
@@ -91,7 +104,7 @@ class RecordApplier {
   }
 
   Step copy_regular(off_t ofs, long len) {
-    progress("regular  %06lX %04lX\r", static_cast<long>(ofs), len);
+    show_record_progress("regular  ", ofs, len);
     grow_to(ofs + len);
     for (long i = 0; i < len; ++i) {
       const int rchar = read_stream_byte(patch_);
@@ -102,7 +115,7 @@ class RecordApplier {
   }
 
   Step write_run(off_t ofs, long rlen, int rchar) {
-    progress("Calcul      %06lX %04lX\r", static_cast<long>(ofs), rlen);
+    show_record_progress("Calcul      ", ofs, rlen);
     grow_to(ofs + rlen);
     for (long i = 0; i < rlen; ++i) {
       if (!target_.put(rchar)) return Step::kTargetFailed;

@@ -85,26 +85,13 @@ FileFailure read_failure(const Inputs& inputs, std::span<const ByteReader> sourc
   return {};
 }
 
-// Writes value in upper-case hexadecimal, at least six digits.
-char* put_hex(char* out, unsigned long value) {
-  char digits[16];
-  int count = 0;
-  do {
-    digits[count++] = "0123456789ABCDEF"[value & 0xF];
-    value >>= 4;
-  } while (value != 0);
-  while (count < 6) digits[count++] = '0';
-  while (count > 0) *out++ = digits[--count];
-  return out;
-}
-
 // The line "%06lX %06lX\r" of a block's first offset and length, formatted
 // by hand: there is one per block, and printf would cost more than the block.
 void show_block_progress(off_t ofs, off_t length) {
   char line[40];
-  char* end = put_hex(line, static_cast<unsigned long>(ofs));
+  char* end = put_hex(line, static_cast<unsigned long>(ofs), 6);
   *end++ = ' ';
-  end = put_hex(end, static_cast<unsigned long>(length));
+  end = put_hex(end, static_cast<unsigned long>(length), 6);
   *end++ = '\r';
   progress_text({line, static_cast<size_t>(end - line)});
 }

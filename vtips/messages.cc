@@ -90,6 +90,18 @@ void progress_text(std::string_view text) {
   flush_if_due();
 }
 
+char* put_hex(char* out, unsigned long value, int digits) {
+  char reversed[16];
+  int count = 0;
+  do {
+    reversed[count++] = "0123456789ABCDEF"[value & 0xF];
+    value >>= 4;
+  } while (value != 0);
+  while (count < digits) reversed[count++] = '0';
+  while (count > 0) *out++ = reversed[--count];
+  return out;
+}
+
 void report_file_error(const char* filename, int error_number) {
   message("%s: %s\n", filename, std::strerror(error_number));
 }

@@ -22,6 +22,11 @@ void flush_messages();
 /// lines so frequent that formatting them would cost more than the work.
 void progress_text(std::string_view text);
 
+/// Writes value in upper-case hexadecimal, zero-filled to at least `digits` digits (at most
+/// 16), as "%0*lX" would; returns the end. Progress lines come by the thousand, and printf
+/// would cost more than the record they describe.
+char* put_hex(char* out, unsigned long value, int digits);
+
 /// Reports a file failure as "<filename>: <system error text>".
 void report_file_error(const char* filename, int error_number);
 
