@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <memory>
 
+#include "common/windows/wide_text.h"
 #include "vtips/windows/error_number.h"
-#include "vtips/windows/wide_text.h"
 
 namespace vtips {
 
@@ -49,8 +49,8 @@ int fail_with_last_error() {
 }  // namespace
 
 FILE* open_file_stream(const char* filename, const char* mode) {
-  const std::wstring name = wide_from_utf8(filename);
-  const std::wstring wide_mode = wide_from_utf8(mode);
+  const std::wstring name = common::wide_from_utf8(filename);
+  const std::wstring wide_mode = common::wide_from_utf8(mode);
   // Every mode the tool uses holds "b": a text-mode stream would stop reading at 0x1A.
   FILE* const stream = _wfopen(name.c_str(), wide_mode.c_str());
   if (stream == nullptr) {
@@ -91,7 +91,7 @@ ptrdiff_t write_at(FILE* stream, const void* buffer, size_t count, off_t offset)
 }
 
 int truncate(const char* filename, off_t size) {
-  const UniqueHandle file(CreateFileW(wide_from_utf8(filename).c_str(), GENERIC_WRITE,
+  const UniqueHandle file(CreateFileW(common::wide_from_utf8(filename).c_str(), GENERIC_WRITE,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file.get() == INVALID_HANDLE_VALUE) {
@@ -108,9 +108,10 @@ int truncate(const char* filename, off_t size) {
 // st_ino is always 0 on Windows: a file is known by its volume's serial
 // number and its index on that volume.
 bool names_open_file(const char* filename, FILE* stream) {
-  const UniqueHandle named(CreateFileW(
-      wide_from_utf8(filename).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  const UniqueHandle named(CreateFileW(common::wide_from_utf8(filename).c_str(), 0,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                       nullptr));
   if (named.get() == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION named_info{};
   BY_HANDLE_FILE_INFORMATION open_info{};

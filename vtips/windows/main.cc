@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "vtips/command_line.h"
-#include "vtips/windows/wide_text.h"
+#include "common/windows/wide_text.h"
 
 int wmain(int argc, wchar_t** argv) {
   // No CR before LF, and no stop at 0x1A, on any stream or descriptor.
@@ -17,7 +17,7 @@ int wmain(int argc, wchar_t** argv) {
   _setmode(_fileno(stderr), _O_BINARY);
   std::vector<std::string> arguments;
   arguments.reserve(static_cast<size_t>(argc));
-  for (int i = 0; i < argc; ++i) arguments.push_back(vtips::utf8_from_wide(argv[i]));
+  for (int i = 0; i < argc; ++i) arguments.push_back(common::utf8_from_wide(argv[i]));
   std::vector<char*> pointers;
   for (std::string& argument : arguments) pointers.push_back(argument.data());
   pointers.push_back(nullptr);

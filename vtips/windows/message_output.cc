@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "vtips/windows/wide_text.h"
+#include "common/windows/wide_text.h"
 
 namespace vtips {
 
@@ -14,7 +14,7 @@ void write_standard_error(const char* text, size_t count) {
   DWORD console_mode = 0;
   if (GetConsoleMode(error, &console_mode)) {
     // A console shows UTF-16 whatever its code page; bytes would be read in that code page.
-    const std::wstring wide = wide_from_utf8(std::string_view(text, count));
+    const std::wstring wide = common::wide_from_utf8(std::string_view(text, count));
     DWORD written = 0;
     WriteConsoleW(error, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
     return;
