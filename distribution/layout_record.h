@@ -1,15 +1,18 @@
 // The record in the front end's data that tells it where its pieces lie in the
-// distribution file. The assembler finds it by its marker and fills it in.
+// distribution file and, when the build was given the group's image, which image
+// the patch fits and what it must give. The assembler finds the record by its
+// marker and fills it in.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace distribution {
 
 /// Marks the record; it stands exactly once in the front end's program file.
 inline constexpr char kLayoutMarker[16] = {'Z', 'O', 'Z', 'E', 'Z', '-', 'L', 'A',
-                                           'Y', 'O', 'U', 'T', '-', 'v', '1', '\0'};
+                                           'Y', 'O', 'U', 'T', '-', 'v', '2', '\0'};
 
 /// Index of each number in the record.
 enum LayoutValue : int {
@@ -22,15 +25,34 @@ enum LayoutValue : int {
   kLayoutValueCount = 6
 };
 
-/// The record as it stands in the program file: the marker, then six 8-byte
-/// floating-point numbers.
+/// Length of a copier header, ahead of the cartridge data in a headered image.
+inline constexpr std::size_t kCopierHeaderLength = 512;
+
+/// What the build knows of the image that the patch fits. All zero when it was given none:
+/// the installer then tests the image's length only.
+struct ImageKnowledge {
+  std::uint64_t translated_length;  ///< length of the translated image
+  std::uint32_t cartridge_crc32;    ///< CRC-32 of the cartridge data (the image without header)
+  std::uint32_t translated_crc32;   ///< CRC-32 of the whole translated image
+  std::uint8_t known;               ///< 1 when the fields below hold the group's image
+  std::uint8_t reserved[7];
+  std::uint8_t cartridge_sha1[20];                ///< SHA-1 of the cartridge data
+  std::uint8_t translated_sha1[20];               ///< SHA-1 of the whole translated image
+  std::uint8_t header[kCopierHeaderLength];       ///< the group's image's copier header
+};
+static_assert(sizeof(ImageKnowledge) == 8 + 4 + 4 + 8 + 20 + 20 + 512);
+
+/// The record as it stands in the program file: the marker, six 8-byte
+/// floating-point numbers, then what is known of the image (x86-64 byte order).
 struct LayoutRecord {
   char marker[16];
   double values[kLayoutValueCount];
+  ImageKnowledge image;
 };
-static_assert(sizeof(LayoutRecord) == 16 + 6 * 8);
+static_assert(sizeof(LayoutRecord) == 16 + 6 * 8 + sizeof(ImageKnowledge));
+static_assert(offsetof(LayoutRecord, image) == 64);
 
-/// The record with the given lengths, laid one piece behind the other.
+/// The record with the given lengths, laid one piece behind the other; no image known.
 inline LayoutRecord make_layout(double front_end_length, double tool_length, double patch_length) {
   LayoutRecord record{};
   std::memcpy(record.marker, kLayoutMarker, sizeof record.marker);

@@ -67,7 +67,7 @@ TEST(DistributionFile, PiecesStandOneBehindTheOther) {
 
 TEST(DistributionFile, AssemblyRefusesAFrontEndWithoutASingleRecord) {
   const std::string marker(distribution::kLayoutMarker, sizeof distribution::kLayoutMarker);
-  const std::string record_bytes = marker + std::string(48, '\0');
+  const std::string record_bytes = marker + std::string(sizeof(LayoutRecord) - marker.size(), '\0');
   EXPECT_EQ(distribution::assemble("no record here", "tool", "PATCHEOF"), "");
   EXPECT_EQ(distribution::assemble(record_bytes + record_bytes, "tool", "PATCHEOF"), "");
   const std::string assembled =

@@ -4,7 +4,7 @@ of the layout record that the assembler filled in.
 import struct
 import sys
 
-MARKER = b"ZOZEZ-LAYOUT-v1\0"
+MARKER = b"ZOZEZ-LAYOUT-v2\0"
 TOOL_BASE, TOOL_LENGTH, PATCH_BASE, PATCH_LENGTH = 1, 2, 4, 5
 
 path, piece, output = sys.argv[1:4]

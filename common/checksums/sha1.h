@@ -1,0 +1,41 @@
+// SHA-1 as ROM databases list it beside the CRC-32 of a dump.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace common {
+
+/// The 20 bytes of a SHA-1 digest.
+using Sha1Digest = std::array<std::uint8_t, 20>;
+
+/// A SHA-1 computed over bytes that arrive in pieces, in constant memory.
+class Sha1 {
+ public:
+  Sha1();
+  /// Adds the next bytes.
+  void update(const void* bytes, std::size_t count);
+  /// Adds the next bytes.
+  void update(std::string_view bytes) { update(bytes.data(), bytes.size()); }
+  /// The digest of every byte added; nothing may be added afterwards.
+  Sha1Digest finish();
+
+ private:
+  void process_block(const std::uint8_t* block);
+
+  std::array<std::uint32_t, 5> state_;
+  std::array<std::uint8_t, 64> block_{};
+  std::size_t block_used_ = 0;
+  std::uint64_t total_bytes_ = 0;
+};
+
+/// The SHA-1 of some bytes.
+Sha1Digest sha1_of(std::string_view bytes);
+
+/// The digest in lower-case hexadecimal, as sha1sum prints it.
+std::string hex_of(const Sha1Digest& digest);
+
+}  // namespace common
