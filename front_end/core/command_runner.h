@@ -16,9 +16,10 @@ class CommandRunner {
   /// Destroys the runner.
   virtual ~CommandRunner() = default;
 
-  /// Runs a command line (CP437) and returns when it has ended; what it prints goes to `output`.
-  /// Throws PlatformFailure when the interpreter cannot be started.
-  virtual void run(std::string_view cp437_line, const CommandOutput& output) = 0;
+  /// Runs a command line (CP437) and returns the interpreter's exit status once it has ended;
+  /// what it prints goes to `output`. Throws PlatformFailure when the interpreter cannot be
+  /// started.
+  virtual int run(std::string_view cp437_line, const CommandOutput& output) = 0;
 };
 
 }  // namespace front_end

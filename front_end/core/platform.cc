@@ -77,7 +77,7 @@ void Platform::close_file(int number) {
   files_.close(number);
 }
 
-void Platform::run_command(std::string_view command_line) {
+int Platform::run_command(std::string_view command_line) {
   if (command_line.size() > kLongestCommandLine) {
     throw PlatformFailure(failure_message::kIllegalFunctionCall);
   }
@@ -95,12 +95,14 @@ void Platform::run_command(std::string_view command_line) {
     }
     present();
   };
-  commands_.run(command_line, [&](std::string_view utf8) { show(decoder.feed(utf8)); });
+  const int exit_status =
+      commands_.run(command_line, [&](std::string_view utf8) { show(decoder.feed(utf8)); });
   show(decoder.finish());
   files_.forget_cached();
   // The command may have changed the terminal's mode or drawn on it behind the model's back.
   keys_.reclaim_after_command();
   present();
+  return exit_status;
 }
 
 std::string Platform::read_constant() {

@@ -83,8 +83,9 @@ class Platform {
   /// Closes the file; a number that is not open is ignored.
   void close_file(int number);
 
-  /// Runs a command line and returns when it has ended; its output lands on the screen.
-  void run_command(std::string_view command_line);
+  /// Runs a command line and returns its exit status once it has ended; its output lands on the
+  /// screen.
+  int run_command(std::string_view command_line);
 
   /// The next text of the constant list (the six menu labels).
   std::string read_constant();

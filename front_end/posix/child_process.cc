@@ -67,15 +67,22 @@ bool relay_available(int fd, const OutputRelay& relay, std::size_t limit) {
   return true;
 }
 
-void reap(pid_t pid) {
+int reap(pid_t pid) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  return status;
 }
 
 }  // namespace
 
-int run_relayed(const ChildProgram& program, const OutputRelay& relay) {
+int exit_status_of(int wait_status) {
+  if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
+  if (WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);
+  return 1;
+}
+
+int run_relayed(const ChildProgram& program, const OutputRelay& relay, int* exit_status) {
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return errno;
   UniqueFd read_end(pipe_fds[0]);
@@ -115,6 +122,7 @@ int run_relayed(const ChildProgram& program, const OutputRelay& relay) {
   ::fcntl(read_end.get(), F_SETFL, O_NONBLOCK);
   const UniqueFd pidfd = open_pidfd(pid);
   bool reaped = false;
+  int status = 0;
   for (;;) {
     pollfd fds[2] = {{read_end.get(), POLLIN, 0}, {pidfd.get(), POLLIN, 0}};
     const int ready = ::poll(fds, pidfd.get() >= 0 ? 2 : 1, pidfd.get() >= 0 ? -1 : kExitCheckMs);
@@ -124,10 +132,7 @@ int run_relayed(const ChildProgram& program, const OutputRelay& relay) {
     }
     if (fds[0].revents != 0 && !relay_available(read_end.get(), relay, kMostAfterExit)) break;
     bool ended = pidfd.get() >= 0 && fds[1].revents != 0;
-    if (pidfd.get() < 0 && ready == 0) {
-      int status = 0;
-      ended = reaped = ::waitpid(pid, &status, WNOHANG) == pid;
-    }
+    if (pidfd.get() < 0 && ready == 0) ended = reaped = ::waitpid(pid, &status, WNOHANG) == pid;
     if (ended) {
       // The child is gone; what it wrote is in the pipe. Programs that it left running may
       // still hold the pipe, so take what is there and stop.
@@ -135,7 +140,8 @@ int run_relayed(const ChildProgram& program, const OutputRelay& relay) {
       break;
     }
   }
-  if (!reaped) reap(pid);
+  if (!reaped) status = reap(pid);
+  if (exit_status != nullptr) *exit_status = exit_status_of(status);
   return 0;
 }
 

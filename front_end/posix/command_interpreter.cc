@@ -54,13 +54,24 @@ class Console {
   bool to_null_;
 };
 
-void delete_file(const ParsedCommand& command, const Console& console) {
-  if (command.words.size() < 2) return console.say("Required parameter missing");
-  if (command.words.size() > 2) return console.say("Too many parameters - " + command.words[2]);
+// Says the message and gives the status of a command that did not do its work.
+int refuse_with(const Console& console, const std::string& message) {
+  console.say(message);
+  return 1;
+}
+
+int delete_file(const ParsedCommand& command, const Console& console) {
+  if (command.words.size() < 2) return refuse_with(console, "Required parameter missing");
+  if (command.words.size() > 2) {
+    return refuse_with(console, "Too many parameters - " + command.words[2]);
+  }
   const std::string& name = command.words[1];
   struct stat status {};
-  if (::lstat(name.c_str(), &status) != 0) return console.say("File not found");
-  if (S_ISDIR(status.st_mode) || ::unlink(name.c_str()) != 0) console.say("Access denied");
+  if (::lstat(name.c_str(), &status) != 0) return refuse_with(console, "File not found");
+  if (S_ISDIR(status.st_mode) || ::unlink(name.c_str()) != 0) {
+    return refuse_with(console, "Access denied");
+  }
+  return 0;
 }
 
 // Copies source to target; returns the message of a failure, or an empty text.
@@ -99,12 +110,15 @@ std::string copy_bytes(const std::string& source, const std::string& target) {
   return {};
 }
 
-void copy_file(const ParsedCommand& command, const Console& console) {
-  if (command.words.size() < 3) return console.say("Required parameter missing");
-  if (command.words.size() > 3) return console.say("Too many parameters - " + command.words[3]);
+int copy_file(const ParsedCommand& command, const Console& console) {
+  if (command.words.size() < 3) return refuse_with(console, "Required parameter missing");
+  if (command.words.size() > 3) {
+    return refuse_with(console, "Too many parameters - " + command.words[3]);
+  }
   const std::string failure = copy_bytes(command.words[1], command.words[2]);
   if (!failure.empty()) console.say(failure);
   console.say(failure.empty() ? "        1 file(s) copied" : "        0 file(s) copied");
+  return failure.empty() ? 0 : 1;
 }
 
 // Looks for a program on PATH.
@@ -156,20 +170,23 @@ bool ends_with_exe(const std::string& name) {
   return name.size() > 4 && lower(std::string_view(name).substr(name.size() - 4)) == ".exe";
 }
 
-void start_program(const ParsedCommand& command, const CommandOutput& output,
-                   const Console& console) {
+int start_program(const ParsedCommand& command, const CommandOutput& output,
+                  const Console& console) {
   const std::string& name = command.words[0];
   const std::string path = name.find('/') == std::string::npos ? "./" + name : name;
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    return console.say("Bad command or file name");
+    return refuse_with(console, "Bad command or file name");
   }
   // As on DOS, a .exe of the current folder is a program: an extracted one needs its execute bit.
   if (ends_with_exe(name) && (status.st_mode & S_IXUSR) == 0) {
     ::chmod(path.c_str(), (status.st_mode & 07777) | S_IXUSR);
   }
-  const int error = run_relayed({path, command.words, command.output_to_null}, output);
-  if (error != 0) console.say("Cannot execute " + name + ": " + std::strerror(error));
+  int exit_status = 1;
+  const int error =
+      run_relayed({path, command.words, command.output_to_null}, output, &exit_status);
+  if (error != 0) return refuse_with(console, "Cannot execute " + name + ": " + std::strerror(error));
+  return exit_status;
 }
 
 }  // namespace
@@ -198,28 +215,27 @@ ParsedCommand parse_command_line(std::string_view line) {
   return command;
 }
 
-void run_command_line(std::string_view cp437_line, const CommandOutput& output) {
+int run_command_line(std::string_view cp437_line, const CommandOutput& output) {
   const std::string line = utf8_from_cp437(cp437_line);
   const char* comspec = std::getenv("COMSPEC");
   if (comspec != nullptr && comspec[0] != '\0') {
-    const int error = run_relayed({comspec, {comspec, "/C", line}, false}, output);
+    int exit_status = 1;
+    const int error = run_relayed({comspec, {comspec, "/C", line}, false}, output, &exit_status);
     if (error == ENOMEM || error == EAGAIN) throw PlatformFailure(failure_message::kOutOfMemory);
     if (error != 0) throw PlatformFailure(failure_message::kIllegalFunctionCall);
-    return;
+    return exit_status;
   }
   const ParsedCommand command = parse_command_line(line);
-  if (command.words.empty()) return;
+  if (command.words.empty()) return 0;
   const Console console(output, command.output_to_null);
   const std::string verb = lower(command.words[0]);
-  if (verb == "del" || verb == "erase") {
-    delete_file(command, console);
-  } else if (verb == "copy") {
-    copy_file(command, console);
-  } else if (verb == "start") {
+  if (verb == "del" || verb == "erase") return delete_file(command, console);
+  if (verb == "copy") return copy_file(command, console);
+  if (verb == "start") {
     start_target(command, output, console);
-  } else {
-    start_program(command, output, console);
+    return 0;
   }
+  return start_program(command, output, console);
 }
 
 }  // namespace front_end

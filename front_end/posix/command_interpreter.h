@@ -23,9 +23,10 @@ struct ParsedCommand {
 /// Splits a command line (UTF-8) into its words and its redirection to nul.
 ParsedCommand parse_command_line(std::string_view line);
 
-/// Runs a command line (CP437) and returns when it has ended; its messages and the output of
-/// what it starts go to `output`. Throws PlatformFailure when the interpreter named by COMSPEC
-/// cannot be started.
-void run_command_line(std::string_view cp437_line, const CommandOutput& output);
+/// Runs a command line (CP437) and returns its exit status once it has ended: that of COMSPEC's
+/// interpreter or of the program started, else 0 when the built-in command did its work and 1
+/// when it did not. Its messages and the output of what it starts go to `output`. Throws
+/// PlatformFailure when the interpreter named by COMSPEC cannot be started.
+int run_command_line(std::string_view cp437_line, const CommandOutput& output);
 
 }  // namespace front_end

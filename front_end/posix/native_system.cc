@@ -15,8 +15,8 @@ namespace {
 
 class InterpreterRunner : public CommandRunner {
  public:
-  void run(std::string_view cp437_line, const CommandOutput& output) override {
-    run_command_line(cp437_line, output);
+  int run(std::string_view cp437_line, const CommandOutput& output) override {
+    return run_command_line(cp437_line, output);
   }
 };
 

@@ -71,7 +71,7 @@ std::wstring interpreter_command_line(const std::wstring& interpreter, std::wstr
   return command;
 }
 
-void CommandLineRunner::run(std::string_view cp437_line, const CommandOutput& output) {
+int CommandLineRunner::run(std::string_view cp437_line, const CommandOutput& output) {
   SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   UniqueHandle read_end;
   UniqueHandle write_end;
@@ -113,6 +113,9 @@ void CommandLineRunner::run(std::string_view cp437_line, const CommandOutput& ou
     if (ended != WAIT_TIMEOUT) break;
   }
   if (pipe_open) relay_available(read_end.get(), output);
+  DWORD exit_code = 1;
+  if (!::GetExitCodeProcess(child.get(), &exit_code)) exit_code = 1;
+  return static_cast<int>(exit_code);
 }
 
 }  // namespace front_end

@@ -16,12 +16,12 @@ std::wstring interpreter_path();
 /// The command line that CreateProcessW gets: the interpreter quoted, "/C" and the line.
 std::wstring interpreter_command_line(const std::wstring& interpreter, std::wstring_view line);
 
-/// Runs each line with the interpreter and waits for it; its exit status is not read.
+/// Runs each line with the interpreter, waits for it and gives its exit status.
 class CommandLineRunner : public CommandRunner {
  public:
-  /// Throws PlatformFailure "Out of memory" or "Illegal function call" when the interpreter
-  /// cannot be started.
-  void run(std::string_view cp437_line, const CommandOutput& output) override;
+  /// The interpreter's exit code (GetExitCodeProcess). Throws PlatformFailure "Out of memory" or
+  /// "Illegal function call" when the interpreter cannot be started.
+  int run(std::string_view cp437_line, const CommandOutput& output) override;
 };
 
 }  // namespace front_end

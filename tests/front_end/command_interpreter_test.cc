@@ -244,6 +244,35 @@ TEST_F(InterpreterTest, ComspecRunsTheLine) {
   EXPECT_EQ(row(1), "vu");
 }
 
+// run_command gives the exit status of what ran: the program, COMSPEC's interpreter, 128 + the
+// signal that ended it, and 0 or 1 for what the built-in commands did.
+TEST_F(InterpreterTest, ExitStatusOfTheLine) {
+  write_script("sortie.exe", "exit \"$1\"\n", 0755);
+  write_script("tue.exe", "kill -TERM $$\n", 0755);
+  write_script("interpreteur", "exit 7\n", 0755);
+  write_file("present", "x");
+  const struct {
+    const char* line;
+    bool through_comspec;
+    int status;
+  } cases[] = {
+      {"sortie.exe 0", false, 0},
+      {"sortie.exe 3", false, 3},
+      {"tue.exe", false, 128 + SIGTERM},
+      {"absent.exe", false, 1},
+      {"del present >nul", false, 0},
+      {"del present >nul", false, 1},
+      {"copy absent copie >nul", false, 1},
+      {"sortie.exe 0", true, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.line) + (c.through_comspec ? " through COMSPEC" : ""));
+    const ScopedEnv comspec("COMSPEC",
+                            c.through_comspec ? folder_.file("interpreteur").c_str() : nullptr);
+    EXPECT_EQ(platform.run_command(c.line), c.status);
+  }
+}
+
 // An interpreter that cannot be started is the failure report's "Illegal function call".
 TEST_F(InterpreterTest, ComspecThatCannotStart) {
   const ScopedEnv comspec("COMSPEC", "/nulle/part/COMMAND.COM");

@@ -119,5 +119,18 @@ TEST_F(CommandLineRunnerTest, CmdDeletesAndCopies) {
   EXPECT_NE(run("echo bonjour").find("bonjour"), std::string::npos);
 }
 
+// The runner gives cmd's exit code: the status of the program that the line ran.
+TEST_F(CommandLineRunnerTest, ExitCodeOfTheLine) {
+  ScopedVariable comspec(L"COMSPEC", nullptr);
+  const struct {
+    const char* line;
+    int code;
+  } cases[] = {{"exit 0", 0}, {"exit 3", 3}, {"cmd /C exit 5", 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(CommandLineRunner().run(c.line, [](std::string_view) {}), c.code);
+  }
+}
+
 }  // namespace
 }  // namespace front_end
