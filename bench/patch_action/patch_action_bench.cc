@@ -136,6 +136,7 @@ int run(int argc, char** argv) {
   std::ofstream("krv.smc", std::ios::binary) << image;
   const front_end::DistributionLayout layout = layout_of(distribution_file);
   front_end::set_distribution_layout(layout);
+  front_end::use_as_own_program(fs::absolute("zozez.exe").string());
 
   front_end::ScreenModel screen;
   front_end::ScriptedKeys keys;

@@ -21,12 +21,21 @@ ByteFiles::~ByteFiles() {
 }
 
 void ByteFiles::open(std::string_view name, int number) {
+  check_free(number);
+  if (name.empty()) fail(failure_message::kBadFileNameOrNumber);
+  files_[number] = std::make_unique<ByteFile>(opener_.open(name));
+}
+
+void ByteFiles::open_own_program(int number) {
+  check_free(number);
+  files_[number] = std::make_unique<ByteFile>(opener_.open_own_program());
+}
+
+void ByteFiles::check_free(int number) const {
   if (number < kLowestNumber || number > kHighestNumber) {
     fail(failure_message::kBadFileNameOrNumber);
   }
   if (files_[number]) fail(failure_message::kFileAlreadyOpen);
-  if (name.empty()) fail(failure_message::kBadFileNameOrNumber);
-  files_[number] = std::make_unique<ByteFile>(opener_.open(name));
 }
 
 std::int64_t ByteFiles::length(int number) {

@@ -28,6 +28,9 @@ class ByteFiles {
   /// else read-only.
   void open(std::string_view name, int number);
 
+  /// Opens the program's own file, read-only, under a number.
+  void open_own_program(int number);
+
   /// The file's length in bytes, unwritten bytes included.
   std::int64_t length(int number);
 
@@ -65,6 +68,8 @@ class ByteFiles {
     if (number < 1 || number > kHighestNumber || !files_[number]) no_such_file();
     return *files_[number];
   }
+  /// Fails unless the number may take a file: in range and not open.
+  void check_free(int number) const;
   [[noreturn]] static void no_such_file();
   [[noreturn]] static void bad_position();
 

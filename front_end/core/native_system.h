@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "front_end/core/command_runner.h"
 #include "front_end/core/file_access.h"
@@ -30,6 +31,12 @@ class ConsoleSession {
 /// standard streams opened on /dev/null, writes past the file-size limit failing instead of
 /// killing); false when that cannot be done.
 bool prepare_process();
+
+/// Takes the image named by the program's first argument, if any (what Windows passes when an
+/// image is dropped on the program): makes the image's folder the current folder and returns the
+/// image's name there, in CP437. "" when there is no argument, or when its folder cannot be
+/// entered or its name cannot be spelt in CP437; the current folder is then unchanged.
+std::string enter_folder_of_given_image(int argc, char** argv);
 
 /// Takes over standard input and output for the 80 x 25 screen; when they cannot host it, says
 /// why in one French line on standard error and returns nullptr, having changed nothing.

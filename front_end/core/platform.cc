@@ -61,8 +61,17 @@ void Platform::sound_bell() {
   present();
 }
 
+void Platform::drop_typed_keys() {
+  while (!read_key_within(0).empty()) {
+  }
+}
+
 void Platform::open_byte_file(std::string_view name, int number) {
   files_.open(name, number);
+}
+
+void Platform::open_own_program(int number) {
+  files_.open_own_program(number);
 }
 
 std::int64_t Platform::file_length(int number) {

@@ -60,8 +60,15 @@ class Platform {
   /// Sounds the bell.
   void sound_bell();
 
+  /// Forgets every key typed so far, so that none acts on what comes next.
+  void drop_typed_keys();
+
   /// Opens a file of the current folder under a number, creating it empty when missing.
   void open_byte_file(std::string_view name, int number);
+
+  /// Opens the program's own file (the distribution file it was started from) for reading under
+  /// a number, whatever the file's name and the current folder.
+  void open_own_program(int number);
 
   /// The file's length in bytes.
   std::int64_t file_length(int number);

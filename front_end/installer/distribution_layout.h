@@ -1,6 +1,8 @@
 // Where the IPS tool and the patch lie in the distribution file.
 #pragma once
 
+#include "distribution/layout_record.h"
+
 namespace front_end {
 
 /// The six numbers of the layout record, as the assembler filled them in.
@@ -19,5 +21,12 @@ DistributionLayout distribution_layout();
 /// Replaces the numbers of the layout record, for a program that runs the patch
 /// action on a distribution file other than its own (tests and benchmarks).
 void set_distribution_layout(const DistributionLayout& layout);
+
+/// What the layout record holds of the image that the patch fits; `known` is 0 when the build
+/// was given none.
+distribution::ImageKnowledge image_knowledge();
+
+/// Replaces what the layout record holds of the image (tests and benchmarks).
+void set_image_knowledge(const distribution::ImageKnowledge& image);
 
 }  // namespace front_end

@@ -7,16 +7,19 @@
 #include "front_end/core/screen_model.h"
 #include "front_end/installer/menu.h"
 
-int main() {
+int main(int argc, char** argv) {
   using namespace front_end;
   // Before any file is opened: none may take the place of a closed standard stream.
   if (!prepare_process()) return 1;
+  // The pieces come from the program's own file, found by the system whatever the current
+  // folder; the work happens beside the image given, if any.
+  const std::string given_image = enter_folder_of_given_image(argc, argv);
   const std::unique_ptr<ConsoleSession> console = open_console_session();
   if (!console) return 1;
   ScreenModel screen;
   Platform platform(screen, console->keys(), console->presenter(), true);
   try {
-    run_front_end(platform);
+    run_front_end(platform, given_image);
   } catch (const PlatformFailure& failure) {
     platform.report_failure(failure);
   } catch (const ProgramEnd&) {

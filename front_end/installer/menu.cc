@@ -66,10 +66,11 @@ Choice choose_entry(Platform& platform, const Texts& texts, Choice& choice) {
   }
 }
 
-void run_entry(Platform& platform, const Texts& texts, Choice choice) {
+void run_entry(Platform& platform, const Texts& texts, Choice choice,
+               const std::string& given_image) {
   switch (choice) {
     case 1:
-      run_patch_action(platform, texts);
+      run_patch_action(platform, texts, given_image);
       break;
     case 2:
       show_text(platform, texts, texts.legal_text);
@@ -91,7 +92,7 @@ void run_entry(Platform& platform, const Texts& texts, Choice choice) {
   }
 }
 
-void run_front_end(Platform& platform) {
+void run_front_end(Platform& platform, const std::string& given_image) {
   Texts texts = build_texts();
   read_menu_labels(texts, platform);
   Choice choice = 1;
@@ -101,7 +102,7 @@ void run_front_end(Platform& platform) {
     // Every entry clears the screen first, so it clears to black.
     platform.move_cursor(3, 1);
     platform.set_colors(kLightGrey, kBlack);
-    run_entry(platform, texts, choice);
+    run_entry(platform, texts, choice, given_image);
   }
 }
 

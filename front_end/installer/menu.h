@@ -26,10 +26,13 @@ std::string wait_key(Platform& platform);
 /// which also stays in `choice`.
 Choice choose_entry(Platform& platform, const Texts& texts, Choice& choice);
 
-/// Runs one menu entry; entry 6 ends the program.
-void run_entry(Platform& platform, const Texts& texts, Choice choice);
+/// Runs one menu entry; entry 6 ends the program. `given_image` is the image named when the
+/// program was started (CP437, current folder), or "".
+void run_entry(Platform& platform, const Texts& texts, Choice choice,
+               const std::string& given_image = "");
 
 /// The whole program: texts, header, then menu and entries until entry 6 ends the run.
-[[noreturn]] void run_front_end(Platform& platform);
+/// `given_image` is the image named when the program was started, or "".
+[[noreturn]] void run_front_end(Platform& platform, const std::string& given_image = "");
 
 }  // namespace front_end

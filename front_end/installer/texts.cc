@@ -1,5 +1,7 @@
 #include "front_end/installer/texts.h"
 
+#include <cstdio>
+
 #include "front_end/core/cp437.h"
 #include "front_end/core/platform.h"
 
@@ -101,6 +103,31 @@ Texts build_texts() {
       cp437(
           ", restés d'une installation précédente. Vérifiez que le dossier est accessible en "
           "écriture, puis recommencez.");
+
+  // What the patch action says of the image and of the result.
+  t.temporary_image_name = cp437("zozez.tmp");
+  t.temporary_tool_command =
+      cp437("vtips.exe a ") + t.patch_file_name + cp437(" ") + t.temporary_image_name;
+  t.image_used_prefix = cp437("Rom utilisée : ");
+  t.checksum_prefix = cp437("CRC32 de la rom : ");
+  t.checksum_middle = cp437(" ; CRC32 attendu : ");
+  t.checksum_suffix = cp437(".");
+  t.translated_prefix = cp437("La rom ");
+  t.translated_suffix = cp437(" est déjà traduite : rien n'a été modifié.");
+  t.player_file_prefix = cp437("Le fichier ");
+  t.player_file_suffix = cp437(
+      " n'a pas été créé par l'installation : il n'a pas été effacé. Déplacez-le ou "
+      "renommez-le, puis recommencez.");
+  t.disk_full_text = cp437("Disque plein : ") + t.target_image_name +
+                     cp437(" n'a pas été créé. Libérez de la place et recommencez.");
+  t.write_error_text = cp437("Écriture impossible dans ce dossier : ") + t.target_image_name +
+                       cp437(" n'a pas été créé.");
+  t.tool_failed_text =
+      cp437("Le patch n'a pas pu être appliqué : ") + t.target_image_name + cp437(" n'a pas été créé.");
+  t.result_mismatch_text = cp437("Le résultat n'est pas la rom traduite attendue : ") +
+                           t.target_image_name + cp437(" n'a pas été créé.");
+  t.rename_failed_text = cp437("Le résultat n'a pas pu prendre le nom ") + t.target_image_name +
+                         cp437(" : vérifiez ce qui porte ce nom.");
   return t;
 }
 
@@ -109,6 +136,27 @@ void read_menu_labels(Texts& texts, Platform& platform) {
     label = platform.read_constant();
     if (label.size() < static_cast<std::size_t>(label_width)) label.resize(label_width, ' ');
   }
+}
+
+std::string image_used_line(const Texts& texts, const std::string& name) {
+  return texts.image_used_prefix + name;
+}
+
+std::string checksum_line(const Texts& texts, std::uint32_t found, std::uint32_t expected) {
+  char found_hex[9];
+  char expected_hex[9];
+  std::snprintf(found_hex, sizeof found_hex, "%08X", static_cast<unsigned>(found));
+  std::snprintf(expected_hex, sizeof expected_hex, "%08X", static_cast<unsigned>(expected));
+  return texts.checksum_prefix + found_hex + texts.checksum_middle + expected_hex +
+         texts.checksum_suffix;
+}
+
+std::string translated_line(const Texts& texts, const std::string& name) {
+  return texts.translated_prefix + name + texts.translated_suffix;
+}
+
+std::string player_file_line(const Texts& texts, const std::string& name) {
+  return texts.player_file_prefix + name + texts.player_file_suffix;
 }
 
 }  // namespace front_end

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace front_end {
@@ -54,6 +55,23 @@ struct Texts {
   std::string linked_file_text;  ///< An output name leads to the image or the distribution file.
   std::string leftover_text;     ///< An earlier output could not be deleted.
 
+  // What the patch action says of the image it finds and of the result it makes.
+  std::string temporary_image_name;    ///< "zozez.tmp": the copy that the tool patches.
+  std::string temporary_tool_command;  ///< Runs the IPS tool on the temporary copy.
+  std::string image_used_prefix;       ///< Before the name of an image that is not krv.smc.
+  std::string checksum_prefix;         ///< Before the CRC-32 found.
+  std::string checksum_middle;         ///< Between the CRC-32 found and the one expected.
+  std::string checksum_suffix;         ///< After the CRC-32 expected.
+  std::string translated_prefix;       ///< Before the name of an image already translated.
+  std::string translated_suffix;       ///< After it.
+  std::string player_file_prefix;      ///< Before the name of a file the installer did not make.
+  std::string player_file_suffix;      ///< After it.
+  std::string disk_full_text;          ///< The copy or a piece ran out of room.
+  std::string write_error_text;        ///< The copy or a piece could not be written otherwise.
+  std::string tool_failed_text;        ///< The tool ended with an error.
+  std::string result_mismatch_text;    ///< The result is not the translated image.
+  std::string rename_failed_text;      ///< The result could not take the name zozez.smc.
+
   // Literals with a role of their own.
   std::string tool_file_name;       ///< "vtips.exe", where the IPS tool is extracted.
   std::string delete_tool_command;  ///< "del vtips.exe >nul".
@@ -68,5 +86,17 @@ Texts build_texts();
 
 /// Reads the six menu labels from the platform's constant list and pads each to label_width.
 void read_menu_labels(Texts& texts, Platform& platform);
+
+/// "Rom utilisée : NAME", for an image that is not krv.smc.
+std::string image_used_line(const Texts& texts, const std::string& name);
+
+/// The CRC-32 found in the player's image and the one expected, as 8 upper-case hex digits.
+std::string checksum_line(const Texts& texts, std::uint32_t found, std::uint32_t expected);
+
+/// Says that the image NAME is already the translated image.
+std::string translated_line(const Texts& texts, const std::string& name);
+
+/// Says that the file NAME was not made by the installer, and is left as it is.
+std::string player_file_line(const Texts& texts, const std::string& name);
 
 }  // namespace front_end

@@ -41,6 +41,9 @@ class PosixFileOpener : public FileOpener {
 
   /// stat's size of a regular file, -1 otherwise.
   std::int64_t regular_file_length(std::string_view name) override;
+
+  /// /proc/self/exe, read-only: the running program's file whatever its name or folder.
+  std::unique_ptr<RandomAccessFile> open_own_program() override;
 };
 
 }  // namespace front_end

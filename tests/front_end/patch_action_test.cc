@@ -71,6 +71,10 @@ class PatchActionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     set_distribution_layout(layout_of_distribution_file());
+    // The pieces come from the distribution file as the program's own; a copy stands in the
+    // folder too, as a player's folder holds it.
+    use_as_own_program(DISTRIBUTION_FILE);
+    set_image_knowledge({});
     write_file("zozez.exe", kDistribution);
   }
 
@@ -84,17 +88,18 @@ class PatchActionTest : public ::testing::Test {
 
   bool bell_rang() const { return output.text.find('\a') != std::string::npos; }
 
-  // Files left from an earlier run, which the action must replace or delete.
+  // Files left from an earlier run, which the action must replace or delete: a result, and the
+  // pieces as the installer took them out.
   void leave_stale_outputs() {
     write_file("zozez.smc", "stale translated image");
-    write_file("zozez.ips", "stale patch");
-    write_file("vtips.exe", "stale tool");
+    write_file("zozez.ips", kPatch);
+    write_file("vtips.exe", kTool);
   }
 
   void expect_stale_outputs_untouched() {
     EXPECT_EQ(read_file("zozez.smc"), "stale translated image");
-    EXPECT_EQ(read_file("zozez.ips"), "stale patch");
-    EXPECT_EQ(read_file("vtips.exe"), "stale tool");
+    EXPECT_TRUE(read_file("zozez.ips") == kPatch);
+    EXPECT_TRUE(read_file("vtips.exe") == kTool);
   }
 
   // What a run of the action in another process left: its screen and whether it rang the bell,
@@ -195,9 +200,8 @@ TEST_F(PatchActionTest, MakesTheTranslatedImageAndCleansUp) {
 
 TEST_F(PatchActionTest, TwoRunsInARowGiveTheSameImage) {
   write_file("krv.smc", kImage);
-  keys.add("\r");
-  keys.add("\r");
-  EXPECT_THROW(run_front_end(platform), NoMoreKeys);
+  run_patch_action(platform, texts);
+  run_patch_action(platform, texts);
   EXPECT_TRUE(read_file("zozez.smc") == kTranslated);
   EXPECT_FALSE(file_exists("vtips.exe"));
 }
@@ -239,6 +243,8 @@ TEST_F(PatchActionTest, MissingImageLeavesAnEmptyOneAndFailsTheSameWayTwice) {
   }
 }
 
+// The program's own file, wherever it is and whatever zozez.exe stands in the folder, must hold
+// both pieces whole.
 TEST_F(PatchActionTest, MissingOrTruncatedDistributionFileIsRefusedBeforeAnythingChanges) {
   struct Case {
     const char* name;
@@ -249,18 +255,22 @@ TEST_F(PatchActionTest, MissingOrTruncatedDistributionFileIsRefusedBeforeAnythin
       {"one byte short", true, kDistribution.size() - 1},
       {"only the front end", true, static_cast<size_t>(layout_of_distribution_file().tool_base)},
   };
+  TempDir elsewhere;
+  const std::string own_file = elsewhere.file("zozez (1).exe");
   write_file("krv.smc", kImage);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    unlink("zozez.exe");
-    if (c.present) write_file("zozez.exe", kDistribution.substr(0, c.length));
+    unlink(own_file.c_str());
+    if (c.present) write_file(own_file, kDistribution.substr(0, c.length));
+    use_as_own_program(own_file);
     leave_stale_outputs();
     output.text.clear();
     run_patch_action(platform, texts);
     EXPECT_TRUE(bell_rang());
     EXPECT_EQ(row(6).substr(0, 35), "Le fichier zozez.exe est introuvabl");
-    EXPECT_EQ(file_exists("zozez.exe"), c.present) << "no empty zozez.exe may be created";
+    EXPECT_EQ(file_exists(own_file), c.present) << "no empty file may be created";
     expect_stale_outputs_untouched();
+    EXPECT_TRUE(read_file("zozez.exe") == kDistribution);
   }
 }
 
@@ -325,18 +335,33 @@ TEST_F(PatchActionTest, OutputThatLeadsToAnInputIsRefusedAndNothingIsTouched) {
   }
 }
 
-// Old outputs that the deletes cannot remove (a folder that cannot be written to, a folder in
-// the way) are never taken for fresh ones: the bell, one message, no tool run, nothing written.
+// Old outputs that the deletes cannot remove (a folder that cannot be written to), files of the
+// player's under the pieces' names, and a folder where the copy cannot be written: the bell, one
+// message, no tool run, nothing deleted or written.
 TEST_F(PatchActionTest, OutputsThatCannotBeDeletedAreRefused) {
   TempDir elsewhere;
   ASSERT_EQ(chmod(elsewhere.path().c_str(), 0777), 0);
   const std::string outside = elsewhere.file("written_through_a_link");
+  const std::string leftover = "Impossible de supprimer zozez.smc, zozez.ips ou vtips.exe, restés";
+  const std::string player_patch = "Le fichier zozez.ips n'a pas été créé par l'installation : il";
+  const std::string player_tool = "Le fichier vtips.exe n'a pas été créé par l'installation : il";
   const struct {
     const char* name;
     bool writable_folder;
     std::function<void()> arrange;
-    std::vector<std::string> deleted;  // the outputs that the deletes do remove
+    std::string message;  // the start of the message on row 6
   } cases[] = {
+      {"read-only folder: the pieces left by an earlier run, an old image",
+       false,
+       [] {
+         write_file("zozez.ips", kPatch);
+         write_file("vtips.exe", kTool);
+         write_file("zozez.smc", "old image");
+         chmod("zozez.ips", 0666);
+         chmod("vtips.exe", 0777);
+         chmod("zozez.smc", 0666);
+       },
+       leftover},
       {"read-only folder: a whole patch with three more bytes, the tool, an old image",
        false,
        [] {
@@ -348,26 +373,27 @@ TEST_F(PatchActionTest, OutputsThatCannotBeDeletedAreRefused) {
          chmod("vtips.exe", 0777);
          chmod("zozez.smc", 0666);
        },
-       {}},
+       player_patch},
       {"read-only folder: an old image alone",
        false,
        [] {
          write_file("zozez.smc", kImage);
          chmod("zozez.smc", 0666);
        },
-       {}},
+       "Écriture impossible dans ce dossier : zozez.smc n'a pas été créé."},
       {"read-only folder: vtips.exe a link to nowhere",
        false,
        [&] { fs::create_symlink(outside, "vtips.exe"); },
-       {}},
+       player_tool},
       {"a folder named zozez.ips",
        true,
        [] {
          write_file("zozez.smc", "old image");
          fs::create_directory("zozez.ips");
-         write_file("vtips.exe", "old tool");
+         write_file("vtips.exe", kTool);
        },
-       {"zozez.smc", "vtips.exe"}},
+       player_patch},
+      {"a tool of the player's", true, [] { write_file("vtips.exe", "old tool"); }, player_tool},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -375,15 +401,11 @@ TEST_F(PatchActionTest, OutputsThatCannotBeDeletedAreRefused) {
     write_file("zozez.exe", kDistribution);
     write_file("krv.smc", kImage);
     c.arrange();
-    auto expected = folder_snapshot();
-    for (const std::string& name : c.deleted) expected.erase(name);
+    const auto expected = folder_snapshot();
     const ChildRun run = run_action_as_unprivileged_user(c.writable_folder);
     EXPECT_EQ(run.failure, "");
     EXPECT_TRUE(run.bell);
-    EXPECT_NE(run.screen.find("\n\nImpossible de supprimer zozez.smc, zozez.ips ou vtips.exe, "
-                              "restés d'une installa\ntion précédente. Vérifiez"),
-              std::string::npos)
-        << run.screen;
+    EXPECT_NE(run.screen.find("\n\n" + c.message), std::string::npos) << run.screen;
     EXPECT_EQ(run.screen.find("Patch appliqu"), std::string::npos);
     EXPECT_EQ(folder_snapshot(), expected);
     EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
@@ -413,6 +435,7 @@ TEST_F(PatchActionTest, ImageLockedByAnotherInstallerIsRefused) {
 
 // The lock is held through every command line, up to the last delete: an interpreter named by
 // COMSPEC, which asks flock(1) about the image before it carries each line out, finds it taken.
+// The front end writes the copy itself, under a temporary name, and the tool patches that.
 TEST_F(PatchActionTest, LockIsHeldWhileEveryCommandRuns) {
   TempDir tools;
   const std::string log = tools.file("log");
@@ -435,11 +458,9 @@ esac
   run_patch_action(platform, texts);
   unsetenv("COMSPEC");
   EXPECT_EQ(read_file(log),
-            "locked del zozez.smc >nul\n"
             "locked del zozez.ips >nul\n"
             "locked del vtips.exe >nul\n"
-            "locked copy krv.smc zozez.smc >nul\n"
-            "locked vtips.exe a zozez.ips zozez.smc\n"
+            "locked vtips.exe a zozez.ips zozez.tmp\n"
             "locked del zozez.ips >nul\n"
             "locked del vtips.exe >nul\n");
   EXPECT_TRUE(read_file("zozez.smc") == kTranslated);
