@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "common/posix/process_start.h"
-
 #include "front_end/posix/command_interpreter.h"
 #include "front_end/posix/posix_file.h"
 #include "front_end/posix/terminal_session.h"
