@@ -4,13 +4,11 @@
 
 #include "common/checksums/crc32.h"
 #include "common/checksums/sha1.h"
+#include "vtips/format.h"
 
 namespace distribution {
 
 namespace {
-
-constexpr std::string_view kHeader = "PATCH";
-constexpr std::string_view kEndMarker = "EOF";
 
 std::size_t big_endian(std::string_view bytes, std::size_t at, std::size_t width) {
   std::size_t value = 0;
@@ -30,25 +28,27 @@ void write_record(std::string& image, std::size_t offset, std::size_t count, Fil
 }  // namespace
 
 std::string apply_whole_patch(std::string image, std::string_view patch) {
-  std::size_t at = kHeader.size();
-  while (patch.substr(at, kEndMarker.size()) != kEndMarker) {
-    const std::size_t offset = big_endian(patch, at, 3);
-    const std::size_t size = big_endian(patch, at + 3, 2);
-    at += 5;
+  std::size_t at = vtips::kPatchHeaderLength;
+  while (big_endian(patch, at, vtips::kOffsetWidth) != vtips::kEndMarker) {
+    const std::size_t offset = big_endian(patch, at, vtips::kOffsetWidth);
+    const std::size_t size = big_endian(patch, at + vtips::kOffsetWidth, vtips::kSizeWidth);
+    at += vtips::kOffsetWidth + vtips::kSizeWidth;
     if (size != 0) {
       write_record(image, offset, size,
                    [&](char* to) { std::copy_n(patch.data() + at, size, to); });
       at += size;
     } else {
-      const std::size_t count = big_endian(patch, at, 2);
-      const char value = patch[at + 2];
+      const std::size_t count = big_endian(patch, at, vtips::kSizeWidth);
+      const char value = patch[at + vtips::kSizeWidth];
       // A run of 0 writes nothing but still fills the gap up to its offset.
       write_record(image, offset, count, [&](char* to) { std::fill_n(to, count, value); });
-      at += 3;
+      at += vtips::kSizeWidth + 1;
     }
   }
-  at += kEndMarker.size();
-  if (patch.size() - at == 3) image.resize(big_endian(patch, at, 3), '\0');
+  at += vtips::kOffsetWidth;
+  if (patch.size() - at == vtips::kOffsetWidth) {
+    image.resize(big_endian(patch, at, vtips::kOffsetWidth), '\0');
+  }
   return image;
 }
 
