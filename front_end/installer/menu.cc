@@ -1,5 +1,6 @@
 #include "front_end/installer/menu.h"
 
+#include "front_end/core/dos_keys.h"
 #include "front_end/installer/patch_action.h"
 
 namespace front_end {
@@ -11,9 +12,9 @@ constexpr int kFirstMenuRow = 10;  // entry i stands on row 10 + i
 constexpr int kMenuColumn = 32;
 constexpr Choice kEntries = 6;
 
-const std::string kDownArrow("\0\x50", 2);
-const std::string kUpArrow("\0\x48", 2);
-const std::string kEnter("\x0D", 1);
+const std::string kDownArrow = dos_key::extended(dos_key::kDown);
+const std::string kUpArrow = dos_key::extended(dos_key::kUp);
+const std::string kEnter(1, dos_key::kEnter);
 
 // Entries 2 to 6: the header, an empty line and the entry's text.
 void show_text(Platform& platform, const Texts& texts, const std::string& text) {
