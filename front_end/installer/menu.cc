@@ -1,13 +1,18 @@
 #include "front_end/installer/menu.h"
 
 #include "front_end/core/dos_keys.h"
+#include "front_end/installer/header.h"
 #include "front_end/installer/patch_action.h"
 
 namespace front_end {
 
 namespace {
 
-constexpr int kWhite = 15, kLightGrey = 7, kBlue = 1, kBlack = 0;
+using colour::kBlack;
+using colour::kBlue;
+using colour::kLightGrey;
+using colour::kWhite;
+
 constexpr int kFirstMenuRow = 10;  // entry i stands on row 10 + i
 constexpr int kMenuColumn = 32;
 constexpr Choice kEntries = 6;
@@ -24,16 +29,6 @@ void show_text(Platform& platform, const Texts& texts, const std::string& text) 
 }
 
 }  // namespace
-
-void draw_header(Platform& platform, const Texts& texts) {
-  platform.clear_screen();
-  platform.set_colors(kWhite, kBlack);
-  platform.print_line(texts.title_line);
-  platform.set_colors(kLightGrey, kBlack);
-  platform.print_line(texts.help_line);
-  platform.print_line(texts.credit_line);
-  platform.print_line(texts.notice_line);
-}
 
 void draw_menu(Platform& platform, const Texts& texts, Choice choice) {
   for (Choice i = 1; i <= kEntries; ++i) {
