@@ -7,8 +7,8 @@
 #include "front_end/core/folder_files.h"
 #include "front_end/core/folder_guard.h"
 #include "front_end/installer/distribution_layout.h"
+#include "front_end/installer/header.h"
 #include "front_end/installer/image_check.h"
-#include "front_end/installer/menu.h"
 
 namespace front_end {
 
