@@ -118,6 +118,17 @@ bool an_output_is_left(const Texts& texts) {
   return false;
 }
 
+// Closes both files; bytes that cannot be written out are lost with the file they belong to.
+void close_quietly(Platform& platform) noexcept {
+  for (const int number : {kWriteFile, kReadFile}) {
+    try {
+      platform.close_file(number);
+    } catch (...) {
+      // The file is removed as a temporary; the first failure is the one reported.
+    }
+  }
+}
+
 // What the action writes and must not leave behind: the copy under its temporary name, the tool
 // and the patch. Removed on every way out of the action that does not keep them, files closed
 // first; without commands, so that nothing can wait.
@@ -125,13 +136,7 @@ class Temporaries {
  public:
   Temporaries(Platform& platform, const Texts& texts) : platform_(platform), texts_(texts) {}
   ~Temporaries() {
-    for (const int number : {kWriteFile, kReadFile}) {
-      try {
-        platform_.close_file(number);
-      } catch (...) {
-        // Its bytes are lost with the run; the file itself is removed below.
-      }
-    }
+    close_quietly(platform_);
     for (const std::string* name :
          {&texts_.temporary_image_name, &texts_.patch_file_name, &texts_.tool_file_name}) {
       remove_file(*name);
@@ -207,8 +212,7 @@ void make_translated_image(Platform& platform, const Texts& texts, const std::st
       whole = whole && extract_piece(platform, texts, piece.base, piece.length, piece.name);
     }
   } catch (const PlatformFailure& failure) {
-    platform.close_file(kWriteFile);
-    platform.close_file(kReadFile);
+    close_quietly(platform);
     const bool disk_full = std::string(failure.what()) == failure_message::kDiskFull;
     refuse(platform, texts, disk_full ? texts.disk_full_text : texts.write_error_text);
     return;

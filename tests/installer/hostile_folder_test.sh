@@ -3,6 +3,7 @@
 # folders that a player or a second installer makes hostile:
 #   - the image moved to zozez.smc and linked back as krv.smc: refused, the
 #     image still there;
+#   - a patch of the player's under the name zozez.ips: refused, never deleted;
 #   - old outputs in a folder that the player cannot write to (as the user
 #     "nobody" when the test runs as root): refused, the old files as they were;
 #   - the image locked by another process: refused, nothing touched; once the
@@ -42,6 +43,7 @@ success="Patch appliqué avec succès !"
 busy="Une autre installation est en cours dans ce dossier (krv.smc est verrouillé)."
 linked="Le fichier zozez.smc, zozez.ips ou vtips.exe est un lien vers krv.smc ou"
 leftover="Impossible de supprimer zozez.smc, zozez.ips ou vtips.exe, restés d'une installa"
+players_patch="Le fichier zozez.ips n'a pas été créé par l'installation : il n'a pas été effacé"
 
 # The pane's text; the messages looked for lie on one row.
 screen_of() { tm capture-pane -p -t "$1"; }
@@ -82,11 +84,23 @@ cmp -s "$work/linked/zozez.smc" "$image" || fail "the image has changed or gone"
 [ "$(readlink "$work/linked/krv.smc")" = zozez.smc ] || fail "krv.smc is no longer the link"
 [ "$(listing linked)" = "krv.smc zozez.exe zozez.smc " ] || fail "the folder holds: $(listing linked)"
 
+echo "== a patch of the player's under the name zozez.ips"
+new_folder players
+# A whole patch and three more bytes, which would truncate the image to 4,096 bytes: not the
+# installer's own patch, so never deleted.
+{ cat "$(dirname "$image")/zozez.ips"; printf '\x00\x10\x00'; } >"$work/players/zozez.ips"
+(cd "$work/players" && sha256sum * >"$work/players.sums")
+start_installer players players
+patch_and_expect players "$players_patch"
+shows players "$success" && fail "a success over the player's patch"
+(cd "$work/players" && sha256sum --quiet -c "$work/players.sums") || fail "the folder's files have changed"
+[ "$(listing players)" = "krv.smc zozez.exe zozez.ips " ] || fail "the folder holds: $(listing players)"
+
 echo "== old outputs in a folder that cannot be written to"
 new_folder readonly
-# A whole patch and three more bytes, which would truncate the image to 4,096 bytes.
-{ cat "$(dirname "$image")/zozez.ips"; printf '\x00\x10\x00'; } >"$work/readonly/zozez.ips"
-printf 'old tool' >"$work/readonly/vtips.exe"
+# The tool and the patch as an earlier run took them out, and an earlier result.
+python3 "$here/../release/extract_piece.py" "$distribution" patch "$work/readonly/zozez.ips"
+python3 "$here/../release/extract_piece.py" "$distribution" tool "$work/readonly/vtips.exe"
 printf 'old image' >"$work/readonly/zozez.smc"
 chmod 666 "$work/readonly/zozez.ips" "$work/readonly/vtips.exe" "$work/readonly/zozez.smc"
 (cd "$work/readonly" && sha256sum * >"$work/readonly.sums")

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The installer used the hard way, each run in a real terminal (tmux, 80 x 25)
 # in a folder with the distribution file and the sample image: closed standard
-# streams, a file-size limit that the patch action runs into, and a command
-# interpreter that resets the terminal. Every run must give the terminal back
+# streams, a file-size limit that the patch action runs into, a command
+# interpreter that resets the terminal, and a run cut short by a signal while the
+# tool works. Every run must give the terminal back
 # in the mode it had, and end with the status that the case says.
 #   hostile_use_test.sh DISTRIBUTION_FILE SAMPLE_IMAGE
 set -euo pipefail
@@ -96,38 +97,25 @@ for case in "2>&-|runs" "<&-|refuses" ">&-|refuses" "<&- >&- 2>&-|refuses"; do
 done
 
 echo "== a file-size limit"
-# No signal ends the program: the writes fail and say so. At 2000 KiB the built-in copy of
-# krv.smc fails (it removes its half copy) and the tool has nothing to patch; at 200 KiB the
-# front end's own extraction of the tool fails too, and its failure report says "Disk full".
-action_ended() { ended || tm capture-pane -p -t t | grep -qE "Patch appliqué avec succès !|zozez.smc:|Hit any key"; }
+# No signal ends the program: the writes fail and say so. At 2000 KiB the front end's copy of
+# krv.smc fails, at 200 KiB the extraction of the tool fails too: either way one line says that
+# the disk is full, the half-written files go, and an earlier zozez.smc stays as it was.
+action_ended() { ended || tm capture-pane -p -t t | grep -qE "Patch appliqué avec succès !|Disque plein|Hit any key"; }
 for limit in 2000 200; do
   start "limit-$limit" "ulimit -f $limit" ""
+  printf 'earlier result' > "$run/folder/zozez.smc"
   wait_until "the menu" pane_has "Quitter"
   tm send-keys -t t Enter
   wait_until "the end of the action" action_ended
   ended && fail "the program ended during the action"
   pane_has "Patch appliqué avec succès !" && fail "a success with a limit of $limit KiB"
-  if [ "$limit" = 2000 ]; then
-    pane_has "zozez.smc: No such file or directory" || fail "no report of the missing copy"
-    wait_until "the menu after the action" bar_is 11 "Patcher         |15 on 1"
-    folder_holds "krv.smc zozez.exe " || fail "the folder holds: $(cd "$run/folder" && ls -A)"
-    quit
-  else
-    pane_has "Disk full in module VTPATCH  at address " || fail "no failure report"
-    [ -e "$run/folder/zozez.smc" ] && fail "a copy of krv.smc is left"
-    # Keys typed during the report's pause are discarded: press until one is taken.
-    press_until_ended() {
-      ended && return 0
-      tm send-keys -t t x
-      sleep 0.3
-      ended
-    }
-    wait_until "the end" press_until_ended
-    expect_end 0
-    # The half-extracted tool goes with the run.
-    folder_holds "krv.smc zozez.exe " || fail "the folder holds: $(cd "$run/folder" && ls -A)"
-  fi
+  pane_has "Disque plein : zozez.smc n'a pas été créé. Libérez de la place et recommencez." ||
+    fail "no line about the full disk"
+  wait_until "the menu after the action" bar_is 11 "Patcher         |15 on 1"
+  folder_holds "krv.smc zozez.exe zozez.smc " || fail "the folder holds: $(cd "$run/folder" && ls -A)"
+  [ "$(cat "$run/folder/zozez.smc")" = "earlier result" ] || fail "the earlier zozez.smc has changed"
   cmp -s "$run/folder/krv.smc" "$image" || fail "krv.smc has changed"
+  quit
 done
 
 echo "== a command interpreter that resets the terminal"
