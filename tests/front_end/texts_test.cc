@@ -77,6 +77,45 @@ TEST_F(TextsTest, ComposedTexts) {
   }
 }
 
+// The patch action's lines about the image and the result: each fits one row of 80 columns with
+// the longest name it may carry here, and CP437 spells every letter.
+TEST_F(TextsTest, ImageAndResultLines) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"temporary_tool_command", texts.temporary_tool_command, "vtips.exe a zozez.ips zozez.tmp"},
+      {"image_used_line", image_used_line(texts, cp437_from_utf8("Korvath (Japan).sfc")),
+       "Rom utilisée : Korvath (Japan).sfc"},
+      {"checksum_line", checksum_line(texts, 0x0123ABCD, 0xFFFFFFFF),
+       "CRC32 de la rom : 0123ABCD ; CRC32 attendu : FFFFFFFF."},
+      {"translated_line", translated_line(texts, texts.source_image_name),
+       "La rom krv.smc est déjà traduite : rien n'a été modifié."},
+      {"disk_full_text", texts.disk_full_text,
+       "Disque plein : zozez.smc n'a pas été créé. Libérez de la place et recommencez."},
+      {"write_error_text", texts.write_error_text,
+       "Écriture impossible dans ce dossier : zozez.smc n'a pas été créé."},
+      {"tool_failed_text", texts.tool_failed_text,
+       "Le patch n'a pas pu être appliqué : zozez.smc n'a pas été créé."},
+      {"result_mismatch_text", texts.result_mismatch_text,
+       "Le résultat n'est pas la rom traduite attendue : zozez.smc n'a pas été créé."},
+      {"rename_failed_text", texts.rename_failed_text,
+       "Le résultat n'a pas pu prendre le nom zozez.smc : vérifiez ce qui porte ce nom."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(utf8_from_cp437(c.text), c.expected);
+    EXPECT_LE(c.text.size(), 80u);
+    EXPECT_EQ(c.text.find('?'), std::string::npos) << "a letter that CP437 lacks";
+  }
+  // The one line that names a file of the player's is longer than a row: it wraps once.
+  EXPECT_EQ(utf8_from_cp437(player_file_line(texts, texts.patch_file_name)),
+            "Le fichier zozez.ips n'a pas été créé par l'installation : il n'a pas été effacé. "
+            "Déplacez-le ou renommez-le, puis recommencez.");
+  EXPECT_LE(texts.temporary_tool_command.size(), kLongestCommandLine);
+}
+
 // The accented letters are stored as their code page 437 bytes, the arrows as 24 and 25.
 TEST_F(TextsTest, StoredAsCp437Bytes) {
   EXPECT_EQ(texts.busy_text, "Op\x82ration en cours...");
