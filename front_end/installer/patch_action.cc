@@ -77,10 +77,11 @@ bool an_output_is_an_input(const Texts& texts, const std::string& image) {
   return false;
 }
 
-// True when the file `name` holds exactly the bytes of the piece: a leftover of an earlier run.
+// True when the file `name` holds the piece's bytes, whole or cut short: a leftover of an earlier
+// run, which may have been stopped in the middle of the extraction.
 bool holds_piece(Platform& platform, const Piece& piece) {
-  const auto length = static_cast<std::int64_t>(piece.length);
-  if (platform.existing_file_length(piece.name) != length) return false;
+  const std::int64_t length = platform.existing_file_length(piece.name);
+  if (length < 0 || length > static_cast<std::int64_t>(piece.length)) return false;
   platform.open_own_program(kReadFile);
   platform.open_byte_file(piece.name, kWriteFile);
   bool same = true;

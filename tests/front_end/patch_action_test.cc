@@ -365,6 +365,13 @@ TEST_F(PatchActionTest, OutputsThatCannotBeDeletedAreRefused) {
          chmod("zozez.smc", 0666);
        },
        leftover},
+      {"read-only folder: a patch cut short by a run that was stopped",
+       false,
+       [] {
+         write_file("zozez.ips", kPatch.substr(0, 70'000));
+         chmod("zozez.ips", 0666);
+       },
+       leftover},
       {"read-only folder: a whole patch with three more bytes, the tool, an old image",
        false,
        [] {

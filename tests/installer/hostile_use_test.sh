@@ -10,6 +10,7 @@ set -euo pipefail
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
 distribution=$(realpath "$1")
 image=$(realpath "$2")
+translated=$(dirname "$image")/zozez_translated.smc
 here=$(cd "$(dirname "$0")" && pwd)
 unset TMUX # our private servers are not nested in the caller's tmux, if any
 
@@ -39,6 +40,7 @@ on_failure() {
 start() {
   local name=$1 prepare=$2 redirections=$3 environment=${4:--u COMSPEC}
   run=$work/$name
+  rm -f "$run/done" "$run/status" "$run/before" "$run/after" "$run/pid"
   mkdir -p "$run/folder"
   cp "$distribution" "$run/folder/zozez.exe"
   cp "$image" "$run/folder/krv.smc"
@@ -115,6 +117,52 @@ for limit in 2000 200; do
   folder_holds "krv.smc zozez.exe zozez.smc " || fail "the folder holds: $(cd "$run/folder" && ls -A)"
   [ "$(cat "$run/folder/zozez.smc")" = "earlier result" ] || fail "the earlier zozez.smc has changed"
   cmp -s "$run/folder/krv.smc" "$image" || fail "krv.smc has changed"
+  quit
+done
+
+echo "== a run cut short by a signal while the tool works"
+# The interpreter stands in for a tool that takes its time; the signal ends it with the front end.
+# No zozez.smc but the earlier one is left, and the next run cleans up what the first one left.
+cat > "$work/slow-interpreter" <<EOF
+#!/bin/sh
+case "\$2" in
+  vtips.exe*) echo \$\$ > '$work/tool-pid'; exec sleep 600 ;;
+  "del "*) set -- \$2; rm -f "\$2" ;;
+esac
+EOF
+chmod +x "$work/slow-interpreter"
+gone() { ! kill -0 "$1" 2>/dev/null; }
+for signal in TERM HUP; do
+  rm -f "$work/tool-pid"
+  start "cut-$signal" true "" "COMSPEC=$work/slow-interpreter"
+  printf 'earlier result' > "$run/folder/zozez.smc"
+  wait_until "the menu" pane_has "Quitter"
+  tm send-keys -t t Enter
+  wait_until "the tool's run" [ -s "$work/tool-pid" ]
+  [ -e "$run/folder/zozez.tmp" ] || fail "no copy under the temporary name"
+  front_end=$(cat "$run/pid")
+  tool=$(cat "$work/tool-pid")
+  if [ "$signal" = TERM ]; then
+    kill -TERM "$front_end" "$tool"
+    wait_until "the end" ended
+    [ "$(cat "$run/status")" = 143 ] || fail "exit status $(cat "$run/status"), expected 143"
+    cmp -s "$run/before" "$run/after" || fail "terminal mode changed"
+  else
+    stop_tmux_server # the terminal closes: SIGHUP to the front end and the tool
+  fi
+  wait_until "the front end's end" gone "$front_end"
+  wait_until "the tool's end" gone "$tool"
+  [ "$(cat "$run/folder/zozez.smc")" = "earlier result" ] || fail "the earlier zozez.smc has changed"
+  folder_holds "krv.smc vtips.exe zozez.exe zozez.ips zozez.smc zozez.tmp " ||
+    fail "the folder holds: $(cd "$run/folder" && ls -A)"
+  # The next run, with the front end's own interpreter, removes the leftovers and patches.
+  start "cut-$signal" true ""
+  wait_until "the menu" pane_has "Quitter"
+  tm send-keys -t t Enter
+  wait_until "the success line" pane_has "Patch appliqué avec succès !"
+  wait_until "the menu after the action" bar_is 11 "Patcher         |15 on 1"
+  cmp -s "$run/folder/zozez.smc" "$translated" || fail "zozez.smc is not the translated image"
+  folder_holds "krv.smc zozez.exe zozez.smc " || fail "the folder holds: $(cd "$run/folder" && ls -A)"
   quit
 done
 
