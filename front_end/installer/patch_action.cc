@@ -112,8 +112,7 @@ const std::string* a_player_file(Platform& platform, const Texts& texts,
 
 // Anything still bearing an output's name after the deletes: a file, a folder, a link.
 bool an_output_is_left(const Texts& texts) {
-  for (const std::string* output : {&texts.patch_file_name, &texts.tool_file_name,
-                                    &texts.temporary_image_name}) {
+  for (const std::string* output : {&texts.patch_file_name, &texts.tool_file_name}) {
     if (name_exists(*output)) return true;
   }
   return false;
@@ -301,9 +300,13 @@ void patch_image(Platform& platform, const Texts& texts, const std::string& give
     refuse(platform, texts, player_file_line(texts, *name));
     return;
   }
+  // A copy left by a run that was cut short goes; a folder of that name is not ours to delete.
+  if (!remove_file(texts.temporary_image_name)) {
+    refuse(platform, texts, player_file_line(texts, texts.temporary_image_name));
+    return;
+  }
   platform.run_command(texts.delete_patch_command);
   platform.run_command(texts.delete_tool_command);
-  remove_file(texts.temporary_image_name);  // left by a run that was cut short
   // A delete that failed (a folder that cannot be written to) leaves an old file that the
   // extraction would only write over, and the tool would read its old tail.
   if (an_output_is_left(texts)) {

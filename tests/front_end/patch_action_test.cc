@@ -404,6 +404,10 @@ TEST_F(PatchActionTest, OutputsThatCannotBeDeletedAreRefused) {
        },
        player_patch},
       {"a tool of the player's", true, [] { write_file("vtips.exe", "old tool"); }, player_tool},
+      {"a folder named like the temporary copy",
+       true,
+       [] { fs::create_directory("zozez.tmp"); },
+       "Le fichier zozez.tmp n'a pas été créé par l'installation : il"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

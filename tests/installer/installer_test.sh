@@ -4,7 +4,8 @@
 # started there. Checks the first screen (text and colours), patches with
 # "Patcher", checks the folder, quits with "Quitter" (reached by the up arrow's
 # wrap from entry 1), and checks that the farewell text stays on screen and
-# that the terminal's mode afterwards equals its mode before.
+# that the terminal's mode afterwards equals its mode before. Then patches a
+# headerless dump given as the first argument, started from another folder.
 #   installer_test.sh DISTRIBUTION_FILE SAMPLE_IMAGE TRANSLATED_IMAGE
 set -euo pipefail
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
@@ -93,5 +94,26 @@ expect_empty_rows 8 25
 # The cursor is visible again, at column 1 of the row below the text, where the prompt goes.
 cursor=$(tm display -p -t t '#{cursor_flag} #{cursor_y} #{cursor_x}')
 [ "$cursor" = "1 7 0" ] || fail "cursor (visible, row from 0, column from 0): $cursor"
+
+echo "== a headerless dump given as the first argument, from another folder"
+# The work happens in the image's folder: the result lands beside it, the pieces come from the
+# program's own file wherever it stands, and one line names the image used.
+stop_tmux_server
+mkdir "$work/roms" "$work/elsewhere"
+tail -c +513 "$image" > "$work/roms/Korvath (Japan).sfc"
+rm -f "$work/done"
+tm new-session -d -s t -x 80 -y 25 -c "$work/elsewhere" \
+  "env -u COMSPEC '$folder/zozez.exe' '$work/roms/Korvath (Japan).sfc'; touch '$work/done'; sleep 600"
+tm set -g status off >/dev/null
+wait_until "the menu" pane_has "Quitter"
+tm send-keys -t t Enter
+wait_until "the success line" pane_has "Patch appliqué avec succès !"
+wait_until "the menu after the action" bar_is 11 "Patcher         |15 on 1"
+expect_row 6 "Rom utilisée : Korvath (Japan).sfc"
+expect_row 7 "Application de zozez.ips..."
+cmp -s "$work/roms/zozez.smc" "$translated" || fail "roms/zozez.smc is not the translated image"
+left=$(cd "$work/roms" && ls -A | tr '\n' ' ')
+[ "$left" = "Korvath (Japan).sfc zozez.smc " ] || fail "roms/ holds: $left"
+[ -z "$(ls -A "$work/elsewhere")" ] || fail "the current folder was written to"
 
 echo "PASS"
