@@ -51,12 +51,11 @@ Texts build_texts() {
       cp437(
           " est dans le même dossier que l'utilitaire de distribution ou qu'il s'agit de la "
           "bonne version de la rom.");
+  // The pieces come from the program's own file, whatever its name and folder: only a file cut
+  // short can lack them.
   t.distribution_error_text =
       cp437("Le fichier ") + t.distribution_file_name +
-      cp437(
-          " est introuvable ou incomplet. Lancez l'utilitaire de distribution depuis son dossier, "
-          "sous le nom ") +
-      t.distribution_file_name + cp437(", et vérifiez qu'il a été copié en entier.");
+      cp437(" est introuvable ou incomplet. Vérifiez qu'il a été copié ou téléchargé en entier.");
   t.legal_text = cp437(
                      "Légalement, vous devez posseder la cartouche originale pour pouvoir "
                      "utiliser et patcher la rom. ") +

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "distribution/assembly.h"
+#include "distribution/image_knowledge.h"
 #include "front_end/core/folder_guard.h"
 #include "front_end/installer/distribution_layout.h"
 #include "front_end/installer/menu.h"
@@ -22,6 +23,8 @@ using test_support::write_file;
 const std::string kImage = read_file(SAMPLE_DIR "/krv.smc");
 const std::string kTranslated = read_file(SAMPLE_DIR "/zozez_translated.smc");
 const std::string kDistribution = read_file(DISTRIBUTION_FILE);
+const std::string kPatch = read_file(SAMPLE_DIR "/zozez.ips");
+const std::string kTool = read_file(VTIPS_PATH);
 
 // The numbers of zozez.exe's own layout record, so that this test program takes the pieces
 // out where the assembled front end would.
@@ -38,16 +41,21 @@ class WindowsPatchActionTest : public ::testing::Test {
     // The system's own interpreter, as on a player's machine.
     ::SetEnvironmentVariableW(L"COMSPEC", nullptr);
     set_distribution_layout(layout_of_distribution_file());
+    // The pieces come from the distribution file as the program's own, and the sample image is
+    // known as the assembled zozez.exe knows it.
+    use_as_own_program(DISTRIBUTION_FILE);
+    set_image_knowledge(distribution::know_image(kImage, kPatch));
     write_file("zozez.exe", kDistribution);
   }
 
   std::string row(int number) const { return screen.trimmed_row_text(number); }
   bool bell_rang() const { return output.text.find('\a') != std::string::npos; }
 
+  // An earlier result, and the pieces as an earlier run took them out.
   void leave_stale_outputs() {
     write_file("zozez.smc", "stale translated image");
-    write_file("zozez.ips", "stale patch");
-    write_file("vtips.exe", "stale tool");
+    write_file("zozez.ips", kPatch);
+    write_file("vtips.exe", kTool);
   }
 
   test_support::CurrentFolder folder_;
@@ -93,7 +101,7 @@ TEST_F(WindowsPatchActionTest, ImageOfAnotherLengthIsRefusedAndNothingIsTouched)
     EXPECT_TRUE(bell_rang());
     EXPECT_EQ(row(6).substr(0, 23), "La rom (krv.smc) est in");
     EXPECT_EQ(read_file("zozez.smc"), "stale translated image");
-    EXPECT_EQ(read_file("vtips.exe"), "stale tool");
+    EXPECT_TRUE(read_file("vtips.exe") == kTool);
     EXPECT_TRUE(read_file("krv.smc") == c.image);
   }
 }
@@ -115,6 +123,36 @@ TEST_F(WindowsPatchActionTest, ImageLockedByAnotherInstallerIsRefused) {
   run_patch_action(platform, texts);
   EXPECT_FALSE(bell_rang());
   EXPECT_TRUE(read_file("zozez.smc") == kTranslated);
+}
+
+// A headerless dump under a name of its own, made read-only: found by its content, and the
+// result is a file that can be written, which the next run replaces.
+TEST_F(WindowsPatchActionTest, ReadOnlyHeaderlessDumpGivesAWritableResult) {
+  write_file("Korvath (Japan).sfc", kImage.substr(512));
+  ASSERT_TRUE(::SetFileAttributesW(L"Korvath (Japan).sfc", FILE_ATTRIBUTE_READONLY));
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    output.text.clear();
+    run_patch_action(platform, texts);
+    EXPECT_FALSE(bell_rang()) << screen.dump();
+    EXPECT_EQ(row(6), "Rom utilisée : Korvath (Japan).sfc");
+    EXPECT_TRUE(read_file("zozez.smc") == kTranslated);
+    EXPECT_EQ(::GetFileAttributesW(L"zozez.smc") & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_FALSE(file_exists("zozez.tmp"));
+  }
+  ::SetFileAttributesW(L"Korvath (Japan).sfc", FILE_ATTRIBUTE_NORMAL);
+}
+
+// A folder named like the tool is refused before any command line runs: cmd's del would ask
+// about a folder, and nothing may wait for an answer.
+TEST_F(WindowsPatchActionTest, FolderNamedLikeThePieceIsRefusedAtOnce) {
+  write_file("krv.smc", kImage);
+  ASSERT_TRUE(::CreateDirectoryW(L"vtips.exe", nullptr));
+  run_patch_action(platform, texts);
+  EXPECT_TRUE(bell_rang());
+  EXPECT_EQ(row(6).substr(0, 45), "Le fichier vtips.exe n'a pas été créé par l'i");
+  EXPECT_FALSE(file_exists("zozez.smc"));
+  ::RemoveDirectoryW(L"vtips.exe");
 }
 
 }  // namespace
