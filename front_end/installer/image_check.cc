@@ -69,13 +69,17 @@ ImageCheck check_image(Platform& platform, std::string_view name,
 }
 
 FoundImage find_image(Platform& platform, const std::string& first,
-                      const distribution::ImageKnowledge& image, int number) {
+                      const distribution::ImageKnowledge& image, int number,
+                      const std::vector<std::string>& not_images) {
   FoundImage found{first, check_image(platform, first, image, number)};
   if (found.check.kind == ImageKind::kMatching || found.check.kind == ImageKind::kTranslated) {
     return found;
   }
   for (const FolderFile& file : regular_files_of_current_folder()) {
-    if (file.name == first || !has_image_length(file.length)) continue;
+    if (file.name == first || !has_image_length(file.length) ||
+        std::find(not_images.begin(), not_images.end(), file.name) != not_images.end()) {
+      continue;
+    }
     const ImageCheck check = check_image(platform, file.name, image, number);
     if (check.kind == ImageKind::kMatching) return {file.name, check};
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/checksums/sha1.h"
 #include "distribution/layout_record.h"
@@ -60,8 +61,10 @@ struct FoundImage {
 
 /// Looks at `first` (the image given to the program, else krv.smc); when it is missing or does
 /// not match, at every other file of the folder with an image's length, in name order, until
-/// one matches. Only files of those two lengths are read.
+/// one matches, leaving out the names in `not_images` (the installer's own outputs). Only files
+/// of those two lengths are read.
 FoundImage find_image(Platform& platform, const std::string& first,
-                      const distribution::ImageKnowledge& image, int number);
+                      const distribution::ImageKnowledge& image, int number,
+                      const std::vector<std::string>& not_images);
 
 }  // namespace front_end

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "front_end/core/failure.h"
 #include "front_end/core/folder_files.h"
@@ -257,7 +258,10 @@ std::string choose_image(Platform& platform, const Texts& texts, const std::stri
     refuse(platform, texts, texts.image_error_text);
     return {};
   }
-  const FoundImage found = find_image(platform, first, knowledge, kReadFile);
+  // A copy that a run cut short left under the temporary name matches too, but is no image.
+  std::vector<std::string> not_images;
+  for (const std::string* output : outputs(texts)) not_images.push_back(*output);
+  const FoundImage found = find_image(platform, first, knowledge, kReadFile, not_images);
   if (found.check.kind == ImageKind::kMatching) return found.name;
   if (found.check.kind == ImageKind::kTranslated) {
     draw_header(platform, texts);

@@ -560,6 +560,10 @@ TEST_F(KnownImageTest, FindsTheImageByItsContent) {
         {"c.smc", kImage}},
        "",
        "b.smc"},
+      {"the right dump after the copy left by a run cut short",
+       {{"Korvath.sfc", cartridge}, {"zozez.tmp", kImage}},
+       "",
+       "Korvath.sfc"},
       {"the image given, beside a wrong krv.smc",
        {{"krv.smc", spoilt(kImage)}, {"mon dump é.sfc", cartridge}},
        "mon dump é.sfc",
@@ -579,7 +583,10 @@ TEST_F(KnownImageTest, FindsTheImageByItsContent) {
       EXPECT_EQ(row(row_of_tool++), "Rom utilisée : " + c.used);
     }
     EXPECT_EQ(row(row_of_tool), "Application de zozez.ips...");
-    for (const auto& [name, content] : c.files) EXPECT_TRUE(read_file(name) == content) << name;
+    for (const auto& [name, content] : c.files) {
+      if (name == "zozez.tmp") continue;  // the installer's own leftover, removed
+      EXPECT_TRUE(read_file(name) == content) << name;
+    }
     EXPECT_EQ(file_exists("krv.smc"), c.files.count("krv.smc") == 1) << "no krv.smc made";
     for (const char* name : {"zozez.tmp", "zozez.ips", "vtips.exe"}) {
       EXPECT_FALSE(file_exists(name)) << name;
