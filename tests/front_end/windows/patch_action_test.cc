@@ -150,7 +150,7 @@ TEST_F(WindowsPatchActionTest, FolderNamedLikeThePieceIsRefusedAtOnce) {
   ASSERT_TRUE(::CreateDirectoryW(L"vtips.exe", nullptr));
   run_patch_action(platform, texts);
   EXPECT_TRUE(bell_rang());
-  EXPECT_EQ(row(6).substr(0, 45), "Le fichier vtips.exe n'a pas été créé par l'i");
+  EXPECT_EQ(row(6).rfind("Le fichier vtips.exe n'a pas été créé par l'installation", 0), 0u);
   EXPECT_FALSE(file_exists("zozez.smc"));
   ::RemoveDirectoryW(L"vtips.exe");
 }
