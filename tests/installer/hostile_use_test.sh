@@ -123,7 +123,7 @@ for limit in 2000 200; do
       ended
     }
     wait_until "the end" press_until_ended
-    expect_end 0
+    expect_end 1 # the failure report is not a success
     # The half-extracted tool goes with the run.
     folder_holds "krv.smc zozez.exe " || fail "the folder holds: $(cd "$run/folder" && ls -A)"
   fi
