@@ -77,22 +77,23 @@ std::string copy_bytes(const std::string& source, const std::string& target) {
   }
   UniqueFd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (out.get() < 0) return "Access denied - " + target;
+  // A half-written copy is worse than none: whatever stops the copy takes the target with it.
+  const auto abandon = [&](std::string message) {
+    out.reset();
+    ::unlink(target.c_str());
+    return message;
+  };
   std::vector<char> buffer(64 * 1024);
   for (;;) {
     const ssize_t got = ::read(in.get(), buffer.data(), buffer.size());
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return "Read error - " + source;
+    if (got < 0) return abandon("Read error - " + source);
     if (got == 0) break;
     for (ssize_t done = 0; done < got;) {
       const ssize_t put =
           ::write(out.get(), buffer.data() + done, static_cast<std::size_t>(got - done));
       if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) {
-        // A half-written copy is worse than none.
-        out.reset();
-        ::unlink(target.c_str());
-        return "Insufficient disk space";
-      }
+      if (put <= 0) return abandon("Insufficient disk space");
       done += put;
     }
   }

@@ -128,6 +128,16 @@ TEST_F(InterpreterTest, Copy) {
   EXPECT_EQ(row(5), "        1 file(s) copied");
 }
 
+// A source that fails to read (/proc/self/mem fails at offset 0) leaves no target behind, not
+// even the older file that the copy truncated: the tool must not patch a cut copy.
+TEST_F(InterpreterTest, CopyThatCannotReadLeavesNoTarget) {
+  write_file("zozez.smc", "an older target file");
+  platform.run_command("copy /proc/self/mem zozez.smc");
+  EXPECT_EQ(row(1), "Read error - /proc/self/mem");
+  EXPECT_EQ(row(2), "        0 file(s) copied");
+  EXPECT_FALSE(file_exists("zozez.smc"));
+}
+
 // A program of the current folder runs with its arguments; its output and errors land on the
 // screen, UTF-8 back in CP437, a carriage return going back to column 1; the cursor follows.
 TEST_F(InterpreterTest, ProgramOutputLandsOnTheScreen) {
