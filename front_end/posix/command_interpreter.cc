@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "front_end/posix/child_process.h"
-#include "front_end/posix/detached_start.h"
 #include "front_end/core/cp437.h"
 #include "front_end/core/failure.h"
+#include "front_end/posix/child_process.h"
+#include "front_end/posix/detached_start.h"
 #include "front_end/posix/unique_fd.h"
 
 namespace front_end {

@@ -25,8 +25,8 @@ struct ParsedCommand {
 ParsedCommand parse_command_line(std::string_view line);
 
 /// Runs a command line (CP437) and returns when it has ended ("start": once the opener has
-/// started); its messages and the output of the programs that it waits for go to `output`. Throws PlatformFailure when the interpreter named by COMSPEC
-/// cannot be started.
+/// started); its messages and the output of the programs that it waits for go to `output`.
+/// Throws PlatformFailure when the interpreter named by COMSPEC cannot be started.
 void run_command_line(std::string_view cp437_line, const CommandOutput& output);
 
 }  // namespace front_end

@@ -24,8 +24,9 @@ int start_detached(const std::string& path, const std::vector<std::string>& argu
   argv.push_back(nullptr);
 
   // An intermediate child starts the program and ends at once, so that the program is orphaned
-  // and its end is reaped by the system. Signals wait while the intermediate is made: the front
-  // end's handlers, which give the terminal back, must not run in that copy of the front end.
+  // and its end is reaped by the system. Every signal is blocked around the fork, and so in the
+  // intermediate for its short life: the front end's handlers, which give the terminal back, must
+  // not run in that copy of the front end.
   sigset_t all;
   sigset_t previous;
   sigfillset(&all);

@@ -125,8 +125,8 @@ TEST(TerminalSession, KeysTypedWhileTooSmallAreDropped) {
     given.push_back("typed when large: " + session.read_available(-1));
   }
   const std::vector<std::string> expected = {
-      "small: ", "large: ",  "then: ", "small: ", "repaint", "large: ",
-      "then: ",  "typed when large: \x1b[B"};
+      "small: ", "large: ", "then: ", "small: ",
+      "repaint", "large: ", "then: ", "typed when large: \x1b[B"};
   EXPECT_EQ(given, expected);
 }
 
