@@ -150,7 +150,7 @@ row6=$(cells 6 1 80)
 shown="${row6%|*}$(pane_row 7)"
 [ "$shown" = "$farewell" ] || fail "rows 6-7 show '$shown'"
 
-echo "== an image that is a folder: the failure report, then a key ends the run"
+echo "== an image that is a folder: the failure report, then a key ends the run with status 1"
 rm -f "$folder/krv.smc" "$folder/zozez.smc"
 mkdir "$folder/krv.smc"
 start_installer 80 25
@@ -166,7 +166,7 @@ press_until_ended() {
   ended
 }
 wait_until "the end" press_until_ended
-expect_end 0
+expect_end 1 # the failure report is not a success
 
 echo "== a headerless dump dropped on zozez.exe: its path as the first argument"
 # Started from another folder, as Explorer starts a program that a file is dropped on.
