@@ -24,9 +24,9 @@ std::int64_t cartridge_offset(std::int64_t image_length);
 
 /// The CRC-32 and SHA-1 of some bytes of a file, and how many there were.
 struct Checksums {
-  std::uint32_t crc32 = 0;     ///< CRC-32 of the bytes
-  common::Sha1Digest sha1{};   ///< SHA-1 of the bytes
-  std::int64_t length = 0;     ///< how many bytes were hashed
+  std::uint32_t crc32 = 0;    ///< CRC-32 of the bytes
+  common::Sha1Digest sha1{};  ///< SHA-1 of the bytes
+  std::int64_t length = 0;    ///< how many bytes were hashed
 };
 
 /// The checksums of the open file `number` from the 0-based offset `from` to its end, read in
@@ -43,9 +43,9 @@ enum class ImageKind {
 
 /// What check_image found.
 struct ImageCheck {
-  ImageKind kind = ImageKind::kMissing;
-  std::uint32_t cartridge_crc32 = 0;  ///< CRC-32 of its cartridge data (a file of another
-                                      ///< length: of all of it); 0 when missing
+  ImageKind kind = ImageKind::kMissing;  ///< what the file is
+  std::uint32_t cartridge_crc32 = 0;     ///< CRC-32 of its cartridge data (a file of another
+                                         ///< length: of all of it); 0 when missing
 };
 
 /// Looks at a file of the current folder (CP437 name) against what the distribution knows. It
@@ -55,8 +55,8 @@ ImageCheck check_image(Platform& platform, std::string_view name,
 
 /// The image that the patch action works on.
 struct FoundImage {
-  std::string name;    ///< the file chosen; when none matches, the one looked at first
-  ImageCheck check;    ///< what that file is
+  std::string name;  ///< the file chosen; when none matches, the one looked at first
+  ImageCheck check;  ///< what that file is
 };
 
 /// Looks at `first` (the image given to the program, else krv.smc); when it is missing or does

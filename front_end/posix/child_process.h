@@ -23,8 +23,7 @@ using OutputRelay = std::function<void(std::string_view bytes)>;
 /// pipe, hands every piece read to `relay`, and returns when the program has ended. Returns 0,
 /// or the errno for why it could not be started. When it ran and `exit_status` is given, that
 /// receives its exit status (128 + the signal's number when a signal ended it).
-int run_relayed(const ChildProgram& program, const OutputRelay& relay,
-                int* exit_status = nullptr);
+int run_relayed(const ChildProgram& program, const OutputRelay& relay, int* exit_status = nullptr);
 
 /// The exit status that a waitpid status stands for: the program's own, or 128 + the signal's
 /// number when a signal ended it, as shells give it.

@@ -188,7 +188,9 @@ int start_program(const ParsedCommand& command, const CommandOutput& output,
   int exit_status = 1;
   const int error =
       run_relayed({path, command.words, command.output_to_null}, output, &exit_status);
-  if (error != 0) return refuse_with(console, "Cannot execute " + name + ": " + std::strerror(error));
+  if (error != 0) {
+    return refuse_with(console, "Cannot execute " + name + ": " + std::strerror(error));
+  }
   return exit_status;
 }
 

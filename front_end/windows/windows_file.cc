@@ -23,7 +23,8 @@ std::wstring& own_program_override() {
 std::wstring own_program_path() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    const DWORD length =
+        ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (length == 0) return {};
     if (length < path.size()) {
       path.resize(length);
@@ -132,9 +133,9 @@ std::unique_ptr<RandomAccessFile> WindowsFileOpener::open(std::string_view name)
 std::unique_ptr<RandomAccessFile> WindowsFileOpener::open_own_program() {
   const std::wstring path =
       own_program_override().empty() ? own_program_path() : own_program_override();
-  const HANDLE handle =
-      ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) fail_with_last_error();
   return std::make_unique<WindowsFile>(handle);
 }

@@ -317,14 +317,10 @@ TEST_F(InterpreterTest, ExitStatusOfTheLine) {
     bool through_comspec;
     int status;
   } cases[] = {
-      {"sortie.exe 0", false, 0},
-      {"sortie.exe 3", false, 3},
-      {"tue.exe", false, 128 + SIGTERM},
-      {"absent.exe", false, 1},
-      {"del present >nul", false, 0},
-      {"del present >nul", false, 1},
-      {"copy absent copie >nul", false, 1},
-      {"sortie.exe 0", true, 7},
+      {"sortie.exe 0", false, 0},           {"sortie.exe 3", false, 3},
+      {"tue.exe", false, 128 + SIGTERM},    {"absent.exe", false, 1},
+      {"del present >nul", false, 0},       {"del present >nul", false, 1},
+      {"copy absent copie >nul", false, 1}, {"sortie.exe 0", true, 7},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.line) + (c.through_comspec ? " through COMSPEC" : ""));

@@ -354,8 +354,7 @@ TEST_F(PatchActionTest, OutputsThatCannotBeDeletedAreRefused) {
     std::function<void()> arrange;
     std::string message;  // the start of the message on row 6
   } cases[] = {
-      {"read-only folder: the pieces left by an earlier run, an old image",
-       false,
+      {"read-only folder: the pieces left by an earlier run, an old image", false,
        [] {
          write_file("zozez.ips", kPatch);
          write_file("vtips.exe", kTool);
@@ -365,15 +364,13 @@ TEST_F(PatchActionTest, OutputsThatCannotBeDeletedAreRefused) {
          chmod("zozez.smc", 0666);
        },
        leftover},
-      {"read-only folder: a patch cut short by a run that was stopped",
-       false,
+      {"read-only folder: a patch cut short by a run that was stopped", false,
        [] {
          write_file("zozez.ips", kPatch.substr(0, 70'000));
          chmod("zozez.ips", 0666);
        },
        leftover},
-      {"read-only folder: a whole patch with three more bytes, the tool, an old image",
-       false,
+      {"read-only folder: a whole patch with three more bytes, the tool, an old image", false,
        [] {
          // Read after the end marker, the three more bytes truncate the image to 4,096 bytes.
          write_file("zozez.ips", kPatch + test_support::bytes({0x00, 0x10, 0x00}));
@@ -384,19 +381,15 @@ TEST_F(PatchActionTest, OutputsThatCannotBeDeletedAreRefused) {
          chmod("zozez.smc", 0666);
        },
        player_patch},
-      {"read-only folder: an old image alone",
-       false,
+      {"read-only folder: an old image alone", false,
        [] {
          write_file("zozez.smc", kImage);
          chmod("zozez.smc", 0666);
        },
        "Écriture impossible dans ce dossier : zozez.smc n'a pas été créé."},
-      {"read-only folder: vtips.exe a link to nowhere",
-       false,
-       [&] { fs::create_symlink(outside, "vtips.exe"); },
-       player_tool},
-      {"a folder named zozez.ips",
-       true,
+      {"read-only folder: vtips.exe a link to nowhere", false,
+       [&] { fs::create_symlink(outside, "vtips.exe"); }, player_tool},
+      {"a folder named zozez.ips", true,
        [] {
          write_file("zozez.smc", "old image");
          fs::create_directory("zozez.ips");
@@ -404,9 +397,7 @@ TEST_F(PatchActionTest, OutputsThatCannotBeDeletedAreRefused) {
        },
        player_patch},
       {"a tool of the player's", true, [] { write_file("vtips.exe", "old tool"); }, player_tool},
-      {"a folder named like the temporary copy",
-       true,
-       [] { fs::create_directory("zozez.tmp"); },
+      {"a folder named like the temporary copy", true, [] { fs::create_directory("zozez.tmp"); },
        "Le fichier zozez.tmp n'a pas été créé par l'installation : il"},
   };
   for (const auto& c : cases) {
@@ -515,9 +506,10 @@ esac
   run_patch_action(platform, texts);
   unsetenv("COMSPEC");
   EXPECT_TRUE(bell_rang());
-  EXPECT_NE(screen.dump().find("zozez.tmp: erreur\nLe patch n'a pas pu être appliqué : zozez.smc n'a "
-                               "pas été créé."),
-            std::string::npos)
+  EXPECT_NE(
+      screen.dump().find("zozez.tmp: erreur\nLe patch n'a pas pu être appliqué : zozez.smc n'a "
+                         "pas été créé."),
+      std::string::npos)
       << screen.dump();
   EXPECT_EQ(read_file("zozez.smc"), "earlier result");
   for (const char* name : {"zozez.tmp", "zozez.ips", "vtips.exe"}) EXPECT_FALSE(file_exists(name));
@@ -552,11 +544,17 @@ TEST_F(KnownImageTest, FindsTheImageByItsContent) {
       {"krv.smc with its header", {{"krv.smc", kImage}}, "", ""},
       {"krv.smc without a header", {{"krv.smc", cartridge}}, "", ""},
       {"krv.smc with another copier's header",
-       {{"krv.smc", std::string(512, '\xAA') + cartridge}}, "", ""},
+       {{"krv.smc", std::string(512, '\xAA') + cartridge}},
+       "",
+       ""},
       {"a headerless dump under a name of its own",
-       {{"Korvath (Japan).sfc", cartridge}}, "", "Korvath (Japan).sfc"},
+       {{"Korvath (Japan).sfc", cartridge}},
+       "",
+       "Korvath (Japan).sfc"},
       {"a wrong krv.smc, a wrong dump and the right one",
-       {{"krv.smc", spoilt(kImage)}, {"a.sfc", spoilt(cartridge)}, {"b.smc", cartridge},
+       {{"krv.smc", spoilt(kImage)},
+        {"a.sfc", spoilt(cartridge)},
+        {"b.smc", cartridge},
         {"c.smc", kImage}},
        "",
        "b.smc"},
@@ -625,7 +623,8 @@ TEST_F(KnownImageTest, WrongDumpIsRefusedWithItsChecksum) {
     run_patch_action(platform, texts);
     EXPECT_TRUE(bell_rang());
     EXPECT_EQ(row(6).substr(0, 23), "La rom (krv.smc) est in");
-    EXPECT_EQ(row(9), "CRC32 de la rom : " + c.found_crc + " ; CRC32 attendu : " + expected_crc + ".");
+    EXPECT_EQ(row(9),
+              "CRC32 de la rom : " + c.found_crc + " ; CRC32 attendu : " + expected_crc + ".");
     auto after = folder_snapshot();
     if (!c.present) {
       EXPECT_EQ(read_file("krv.smc"), "") << "left empty, to say where the image goes";
