@@ -18,6 +18,7 @@
 
 #include "front_end/core/decoding_key_reader.h"
 #include "front_end/core/native_system.h"
+#include "front_end/core/screen_fit.h"
 #include "front_end/core/terminal_io.h"
 #include "front_end/core/terminal_renderer.h"
 #include "front_end/posix/unique_fd.h"
@@ -93,8 +94,7 @@ class TerminalSession : public ConsoleSession, public KeySource, public OutputSi
   // The signals that the session handles (the fatal ones, resize, stop and continue), with the
   // handling they had before.
   std::vector<std::pair<int, struct sigaction>> caught_signals_;
-  bool fits_ = true;      // the terminal holds the 80 x 25 screen
-  bool repaint_ = false;  // everything must be painted again once the terminal fits
+  ScreenFit fit_;  // whether the terminal holds the 80 x 25 screen
   DecodingKeyReader decoder_{*this};
   TerminalRenderer renderer_{*this};
 };

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "front_end/core/native_system.h"
+#include "front_end/core/screen_fit.h"
 #include "front_end/windows/console_keys.h"
 #include "front_end/windows/console_renderer.h"
-#include "front_end/windows/window_fit.h"
 
 namespace front_end {
 
@@ -74,8 +74,7 @@ class WindowsConsoleSession : public ConsoleSession, public KeyReader, public Sc
   HANDLE output_;
   ConsoleKeyReader keys_;
   ConsoleRenderer renderer_;
-  WindowFit fit_;
-  bool repaint_ = false;  // everything must be drawn again once the window holds the screen
+  ScreenFit fit_;
 };
 
 }  // namespace front_end
