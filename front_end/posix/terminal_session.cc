@@ -263,7 +263,7 @@ std::string TerminalSession::read_available(int timeout_ms) {
   return bytes;
 }
 
-bool TerminalSession::take_resize() {
+bool TerminalSession::take_repaint() {
   check_size();
   if (keys_.take_resize()) fit_.need_repaint();
   return fit_.take_repaint();

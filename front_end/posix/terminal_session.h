@@ -40,7 +40,7 @@ class FdKeySource : public KeySource {
   std::string read_available(int timeout_ms) override;
 
   /// True once after a byte arrived on the wake descriptor.
-  bool take_resize() override;
+  bool take_resize();
 
  private:
   int input_fd_;
@@ -50,7 +50,10 @@ class FdKeySource : public KeySource {
 
 /// Raw mode on the terminal of standard input and output for the session's life; keys are
 /// decoded from its bytes, the screen is drawn with escape sequences.
-class TerminalSession : public ConsoleSession, public KeySource, public OutputSink {
+class TerminalSession : public ConsoleSession,
+                        public KeySource,
+                        public OutputSink,
+                        public ScreenPresenter {
  public:
   /// Puts the terminal in raw mode; call only when terminal_problem() is "".
   TerminalSession();
@@ -62,14 +65,20 @@ class TerminalSession : public ConsoleSession, public KeySource, public OutputSi
   /// The keys decoded from standard input.
   KeyReader& keys() override { return decoder_; }
 
-  /// The renderer onto standard output.
-  ScreenPresenter& presenter() override { return renderer_; }
+  /// The terminal's screen, drawn by the renderer onto standard output.
+  ScreenPresenter& presenter() override { return *this; }
 
   /// Waits for key bytes on standard input; none while the terminal is too small.
   std::string read_available(int timeout_ms) override;
 
+  /// Sends what changed to the terminal.
+  void present(ScreenModel& model) override { renderer_.present(model); }
+
+  /// The next frame repaints everything.
+  void invalidate() override { renderer_.invalidate(); }
+
   /// True once after the terminal was resized or taken back, when it is large enough.
-  bool take_resize() override;
+  bool take_repaint() override;
 
   /// Raw mode again, and everything painted again at the next resize check.
   void reclaim_after_command() override;

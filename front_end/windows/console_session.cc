@@ -148,7 +148,7 @@ std::string WindowsConsoleSession::read_key(int timeout_ms) {
   }
 }
 
-bool WindowsConsoleSession::take_resize() {
+bool WindowsConsoleSession::take_repaint() {
   check_size();
   if (keys_.take_resize()) fit_.need_repaint();
   return fit_.take_repaint();

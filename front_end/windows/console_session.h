@@ -51,7 +51,7 @@ class WindowsConsoleSession : public ConsoleSession, public KeyReader, public Sc
 
   /// True once after a buffer-size event or a command line, or when the window holds the screen
   /// again; never while it is too small.
-  bool take_resize() override;
+  bool take_repaint() override;
 
   /// The console's modes again, and everything drawn again.
   void reclaim_after_command() override { keys_.reclaim_after_command(); }
