@@ -6,14 +6,32 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 namespace vtips {
 
 static_assert(sizeof(off_t) == 8, "offsets and lengths must hold files of 2 GiB and more");
 
+/// The kinds of file that a name may lead to when it is opened for reading.
+enum class FileKinds {
+  kRegular,        ///< a regular file only
+  kRegularOrPipe,  ///< a regular file, or a pipe that can be read once
+};
+
 /// Opens the named file as a binary stream in mode "rb", "r+b" or "wb"; nullptr
-/// with errno set on failure, EISDIR for a folder in any mode.
-FILE* open_file_stream(const char* filename, const char* mode);
+/// with errno set on failure, EISDIR for a folder in any mode. In "rb" and
+/// "r+b" anything but the accepted kinds (a device, a reserved device name on
+/// Windows, a pipe where only regular files go) is refused with EINVAL before
+/// it is read, and before an open that could wait for a writer or a line.
+FILE* open_file_stream(const char* filename, const char* mode,
+                       FileKinds accepted = FileKinds::kRegular);
+
+/// True when the stream's file is a regular file, which can be read again from any offset.
+bool is_regular_file(FILE* stream);
+
+/// Opens a new, empty temporary file for reading and writing, which vanishes
+/// when it is closed or the program ends; nullptr with errno set on failure.
+FILE* open_spool_file();
 
 /// Stores the length of the stream's file in size; 0, or the errno of the failure.
 int stream_file_size(FILE* stream, off_t* size);
@@ -31,5 +49,28 @@ int truncate(const char* filename, off_t size);
 
 /// True when filename leads to the file open as stream, under whatever path.
 bool names_open_file(const char* filename, FILE* stream);
+
+/// True when both streams are open on one file, under whatever names.
+bool same_open_file(FILE* first, FILE* second);
+
+/// A file written under a temporary name, to take the final name once whole.
+struct Replacement {
+  FILE* stream = nullptr;      ///< open for writing; nullptr with errno set on failure
+  std::string temporary_name;  ///< empty when the final name itself was opened
+  std::string final_name;      ///< the name to rename the file to
+};
+
+/// Creates an empty file beside the one that filename leads to, to be renamed
+/// over it when written. When filename leads to what a rename must not
+/// replace (a device or a pipe), opens filename itself in mode "wb" instead.
+/// Refuses a folder (EISDIR) and a file that may not be written, as "wb" would.
+Replacement create_replacement(const char* filename);
+
+/// Gives the file temporary_name the name final_name, replacing the file
+/// there in one step; 0, or the errno of the failure.
+int rename_over(const std::string& temporary_name, const std::string& final_name);
+
+/// Removes the named file, quietly: for a temporary file that is given up.
+void remove_file(const std::string& name);
 
 }  // namespace vtips

@@ -5,13 +5,63 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace vtips {
 
-FILE* open_file_stream(const char* filename, const char* mode) {
-  FILE* const stream = std::fopen(filename, mode);
+namespace {
+
+// Closes a descriptor when it goes away, unless released.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) {
+      const int saved_errno = errno;
+      ::close(fd_);
+      errno = saved_errno;
+    }
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  void reset(int fd) {
+    Descriptor old(fd_);
+    fd_ = fd;
+  }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
+bool is_pipe(mode_t mode) {
+  return S_ISFIFO(mode) || S_ISSOCK(mode);
+}
+
+// The refusal of what a name led to when opened for reading, or 0.
+int refusal_of(mode_t mode, FileKinds accepted) {
+  if (S_ISDIR(mode)) return EISDIR;
+  if (S_ISREG(mode) || (accepted == FileKinds::kRegularOrPipe && is_pipe(mode))) return 0;
+  return EINVAL;
+}
+
+// A stream over fd, which it then owns; nullptr with errno set, fd closed, on failure.
+FILE* stream_over(Descriptor& fd, const char* mode) {
+  FILE* const stream = ::fdopen(fd.get(), mode);
+  if (stream != nullptr) fd.release();
+  return stream;
+}
+
+FILE* open_for_writing(const char* filename) {
+  FILE* const stream = std::fopen(filename, "wb");
   if (stream == nullptr) return nullptr;
-  // A folder opens for reading, but its reads fail: refuse it as writing does.
   struct stat info {};
   if (::fstat(fileno(stream), &info) == 0 && S_ISDIR(info.st_mode)) {
     std::fclose(stream);
@@ -19,6 +69,66 @@ FILE* open_file_stream(const char* filename, const char* mode) {
     return nullptr;
   }
   return stream;
+}
+
+// The permissions that "wb" would give a new file: those of the file it
+// replaces, or the default ones less the process's mask.
+mode_t permissions_for(const struct stat* replaced) {
+  if (replaced != nullptr) return replaced->st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// Creates a new file from the template (ending in XXXXXX); -1 with errno set.
+int create_unique(std::string& name_template) {
+  return ::mkostemp(name_template.data(), O_CLOEXEC);
+}
+
+}  // namespace
+
+FILE* open_file_stream(const char* filename, const char* mode, FileKinds accepted) {
+  if (std::strcmp(mode, "wb") == 0) return open_for_writing(filename);
+  const bool for_update = std::strcmp(mode, "r+b") == 0;
+  // A FIFO that may be read is opened as it is, waiting for its writer; any
+  // other name is opened without waiting (a FIFO would wait for a writer, a
+  // serial line for its carrier) and refused before it is read if it is not
+  // a file that may be read here.
+  struct stat named {};
+  const bool awaited_pipe = accepted == FileKinds::kRegularOrPipe &&
+                            ::stat(filename, &named) == 0 && S_ISFIFO(named.st_mode);
+  const int flags = (for_update ? O_RDWR : O_RDONLY) | O_CLOEXEC | (awaited_pipe ? 0 : O_NONBLOCK);
+  Descriptor fd(::open(filename, flags));
+  if (fd.get() < 0) return nullptr;
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) return nullptr;
+  if (const int refusal = refusal_of(info.st_mode, accepted); refusal != 0) {
+    errno = refusal;
+    return nullptr;
+  }
+  const int status = ::fcntl(fd.get(), F_GETFL);
+  if (status < 0 || ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK) != 0) return nullptr;
+  return stream_over(fd, for_update ? "r+b" : "rb");
+}
+
+bool is_regular_file(FILE* stream) {
+  struct stat info {};
+  return ::fstat(fileno(stream), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+FILE* open_spool_file() {
+  const char* folder = std::getenv("TMPDIR");
+  if (folder == nullptr || *folder == '\0') folder = "/tmp";
+  // A file without a name where the system allows it: nothing is left behind,
+  // whatever ends the program.
+  Descriptor fd(::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  if (fd.get() < 0) {
+    std::string name = std::string(folder) + "/vtips-XXXXXX";
+    fd.reset(create_unique(name));
+    if (fd.get() < 0) return nullptr;
+    ::unlink(name.c_str());
+  }
+  return stream_over(fd, "w+b");
 }
 
 int stream_file_size(FILE* stream, off_t* size) {
@@ -59,6 +169,75 @@ bool names_open_file(const char* filename, FILE* stream) {
   struct stat open {};
   return ::stat(filename, &named) == 0 && ::fstat(fileno(stream), &open) == 0 &&
          named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+bool same_open_file(FILE* first, FILE* second) {
+  struct stat first_info {};
+  struct stat second_info {};
+  return ::fstat(fileno(first), &first_info) == 0 && ::fstat(fileno(second), &second_info) == 0 &&
+         first_info.st_dev == second_info.st_dev && first_info.st_ino == second_info.st_ino;
+}
+
+Replacement create_replacement(const char* filename) {
+  Replacement replacement;
+  replacement.final_name = filename;
+  // Through a link the file it leads to is replaced, as "wb" would write it,
+  // not the link; a link that leads nowhere is written through as before.
+  struct stat info {};
+  if (::lstat(filename, &info) == 0 && S_ISLNK(info.st_mode)) {
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(filename, nullptr),
+                                                               &std::free);
+    if (resolved == nullptr) {
+      replacement.stream = open_for_writing(filename);
+      return replacement;
+    }
+    replacement.final_name = resolved.get();
+  }
+  const bool exists = ::stat(replacement.final_name.c_str(), &info) == 0;
+  if (!exists && errno != ENOENT) return replacement;
+  if (exists && S_ISDIR(info.st_mode)) {
+    errno = EISDIR;
+    return replacement;
+  }
+  if (exists && !S_ISREG(info.st_mode)) {
+    replacement.stream = open_for_writing(filename);
+    return replacement;
+  }
+  if (exists && ::access(replacement.final_name.c_str(), W_OK) != 0) return replacement;
+
+  std::string name = replacement.final_name + ".XXXXXX";
+  Descriptor fd(create_unique(name));
+  if (fd.get() < 0 && errno == ENAMETOOLONG) {
+    // No room for a suffix in the name: a short name in the same folder.
+    const size_t slash = replacement.final_name.rfind('/');
+    name = (slash == std::string::npos ? std::string() : replacement.final_name.substr(0, slash + 1)) +
+           "vtips-XXXXXX";
+    fd.reset(create_unique(name));
+  }
+  if (fd.get() < 0) return replacement;
+  if (::fchmod(fd.get(), permissions_for(exists ? &info : nullptr)) != 0) {
+    const int error_number = errno;
+    ::unlink(name.c_str());
+    errno = error_number;
+    return replacement;
+  }
+  replacement.stream = stream_over(fd, "wb");
+  if (replacement.stream == nullptr) {
+    const int error_number = errno;
+    ::unlink(name.c_str());
+    errno = error_number;
+    return replacement;
+  }
+  replacement.temporary_name = std::move(name);
+  return replacement;
+}
+
+int rename_over(const std::string& temporary_name, const std::string& final_name) {
+  return ::rename(temporary_name.c_str(), final_name.c_str()) == 0 ? 0 : errno;
+}
+
+void remove_file(const std::string& name) {
+  ::unlink(name.c_str());
 }
 
 }  // namespace vtips

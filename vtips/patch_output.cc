@@ -1,0 +1,35 @@
+#include "vtips/patch_output.h"
+
+#include <cerrno>
+
+#include "vtips/messages.h"
+
+namespace vtips {
+
+PatchOutput::PatchOutput(const char* filename) {
+  Replacement replacement = create_replacement(filename);
+  if (replacement.stream == nullptr) {
+    report_file_error(filename, errno);
+    return;
+  }
+  stream_ = buffered_stream(replacement.stream);
+  temporary_name_ = std::move(replacement.temporary_name);
+  final_name_ = std::move(replacement.final_name);
+}
+
+PatchOutput::~PatchOutput() {
+  stream_.reset();
+  if (!temporary_name_.empty()) remove_file(temporary_name_);
+}
+
+int PatchOutput::commit() {
+  if (const int error_number = close_stream(stream_); error_number != 0) return error_number;
+  if (temporary_name_.empty()) return 0;
+  if (const int error_number = rename_over(temporary_name_, final_name_); error_number != 0) {
+    return error_number;
+  }
+  temporary_name_.clear();
+  return 0;
+}
+
+}  // namespace vtips
