@@ -73,4 +73,11 @@ int rename_over(const std::string& temporary_name, const std::string& final_name
 /// Removes the named file, quietly: for a temporary file that is given up.
 void remove_file(const std::string& name);
 
+/// Until keep_on_signal(), a signal that ends the program removes the named
+/// file first (where the system allows it); one name at a time.
+void remove_on_signal(const std::string& name);
+
+/// Ends what remove_on_signal() asked for.
+void keep_on_signal();
+
 }  // namespace vtips

@@ -15,11 +15,15 @@ PatchOutput::PatchOutput(const char* filename) {
   stream_ = buffered_stream(replacement.stream);
   temporary_name_ = std::move(replacement.temporary_name);
   final_name_ = std::move(replacement.final_name);
+  if (!temporary_name_.empty()) remove_on_signal(temporary_name_);
 }
 
 PatchOutput::~PatchOutput() {
   stream_.reset();
-  if (!temporary_name_.empty()) remove_file(temporary_name_);
+  if (!temporary_name_.empty()) {
+    remove_file(temporary_name_);
+    keep_on_signal();
+  }
 }
 
 int PatchOutput::commit() {
@@ -28,6 +32,7 @@ int PatchOutput::commit() {
   if (const int error_number = rename_over(temporary_name_, final_name_); error_number != 0) {
     return error_number;
   }
+  keep_on_signal();
   temporary_name_.clear();
   return 0;
 }

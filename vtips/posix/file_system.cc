@@ -1,10 +1,12 @@
 #include "vtips/file_system.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -83,6 +85,20 @@ mode_t permissions_for(const struct stat* replaced) {
 // Creates a new file from the template (ending in XXXXXX); -1 with errno set.
 int create_unique(std::string& name_template) {
   return ::mkostemp(name_template.data(), O_CLOEXEC);
+}
+
+// The file that a signal removes before it ends the program, and whether it is to.
+char file_removed_on_signal[PATH_MAX];
+volatile std::sig_atomic_t removal_armed = 0;
+
+// The signals that end the program by default and that a user or a closed
+// pipe sends.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+void remove_then_end(int signal_number) {
+  if (removal_armed) ::unlink(file_removed_on_signal);
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
 }
 
 }  // namespace
@@ -238,6 +254,31 @@ int rename_over(const std::string& temporary_name, const std::string& final_name
 
 void remove_file(const std::string& name) {
   ::unlink(name.c_str());
+}
+
+void remove_on_signal(const std::string& name) {
+  if (name.size() >= sizeof file_removed_on_signal) return;
+  removal_armed = 0;
+  std::memcpy(file_removed_on_signal, name.c_str(), name.size() + 1);
+  static bool installed = false;
+  if (!installed) {
+    installed = true;
+    for (const int signal_number : kEndingSignals) {
+      struct sigaction action {};
+      struct sigaction previous {};
+      action.sa_handler = remove_then_end;
+      sigemptyset(&action.sa_mask);
+      // A signal that the program was started to ignore stays ignored.
+      if (::sigaction(signal_number, nullptr, &previous) == 0 && previous.sa_handler == SIG_DFL) {
+        ::sigaction(signal_number, &action, nullptr);
+      }
+    }
+  }
+  removal_armed = 1;
+}
+
+void keep_on_signal() {
+  removal_armed = 0;
 }
 
 }  // namespace vtips

@@ -250,4 +250,11 @@ void remove_file(const std::string& name) {
   DeleteFileW(common::wide_from_utf8(name).c_str());
 }
 
+// A console's Ctrl-C handler runs in a thread of its own while the file is
+// still open, and a file open without delete sharing cannot be removed: the
+// temporary file of an interrupted creation stays, beside an intact earlier patch.
+void remove_on_signal(const std::string&) {}
+
+void keep_on_signal() {}
+
 }  // namespace vtips
