@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   target.reset(kTarget, sizeof kTarget - 1, target_length);
   const int result = vtips::apply_patch(patch.path().c_str(), target.path().c_str());
   if (result != 0 && result != 1) __builtin_trap();
-  if (result == 1 && (target.size() != target_length || !target.holds_only(kTarget, sizeof kTarget - 1))) {
+  if (result == 1 &&
+      (target.size() != target_length || !target.holds_only(kTarget, sizeof kTarget - 1))) {
     __builtin_trap();
   }
   if (target.size() > kHighestEnd) __builtin_trap();

@@ -119,10 +119,11 @@ std::vector<ApplyCase> apply_cases() {
        1, kIncomplete, kSixteen},
       {"ends in an offset", PatchBuilder().raw(bytes({0, 1})).bytes(), kSixteen, 1, kIncomplete,
        kSixteen},
-      {"ends in regular data: no fill, no byte", PatchBuilder().number(0x20, 3).number(4, 2).raw("ab").bytes(),
-       kSixteen, 1, kIncomplete, kSixteen},
-      {"cut patch with a missing target: the patch is reported", PatchBuilder().regular(0, "Q").bytes(),
-       std::nullopt, 1, kIncomplete, std::nullopt},
+      {"ends in regular data: no fill, no byte",
+       PatchBuilder().number(0x20, 3).number(4, 2).raw("ab").bytes(), kSixteen, 1, kIncomplete,
+       kSixteen},
+      {"cut patch with a missing target: the patch is reported",
+       PatchBuilder().regular(0, "Q").bytes(), std::nullopt, 1, kIncomplete, std::nullopt},
   };
 }
 

@@ -55,7 +55,9 @@ class FifoFeeder {
 // TMPDIR for the programs run while it lives.
 class TemporaryFolderSetting {
  public:
-  explicit TemporaryFolderSetting(const std::string& folder) { setenv("TMPDIR", folder.c_str(), 1); }
+  explicit TemporaryFolderSetting(const std::string& folder) {
+    setenv("TMPDIR", folder.c_str(), 1);
+  }
   ~TemporaryFolderSetting() { unsetenv("TMPDIR"); }
 };
 
@@ -63,7 +65,8 @@ TEST(SpecialFiles, APatchThroughAFifoIsCheckedWholeBeforeTheTargetIsTouched) {
   test_support::TempDir dir;
   std::filesystem::create_directory(dir.file("tmp"));
   const TemporaryFolderSetting temporary_folder(dir.file("tmp"));
-  const std::string patch = PatchBuilder().regular(2, "XY").run(0x20000, 3, 'r').end_marker().bytes();
+  const std::string patch =
+      PatchBuilder().regular(2, "XY").run(0x20000, 3, 'r').end_marker().bytes();
   std::string patched = kTarget;
   patched.replace(2, 2, "XY");
   patched.resize(0x20000, '\0');

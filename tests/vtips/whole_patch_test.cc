@@ -49,7 +49,11 @@ TEST(WholePatch, APatchThatIsNotWholeLeavesTheTargetAsItWas) {
       {"4 bytes after the end marker", two_records() + "\x01\x02\x03\x04", kTrailing},
       // Another tool's record at 0x454F46 reads as the end marker; its size and data follow.
       {"a record at the end marker's offset",
-       PatchBuilder().regular(0x10, "abc").regular(0x454F46, std::string(40, 'z')).end_marker().bytes(),
+       PatchBuilder()
+           .regular(0x10, "abc")
+           .regular(0x454F46, std::string(40, 'z'))
+           .end_marker()
+           .bytes(),
        kTrailing},
       {"cut in a record head", two_records().substr(0, 5 + 8 + 4), kIncomplete},
       {"cut in a record's data", two_records().substr(0, 5 + 5 + 2), kIncomplete},

@@ -101,6 +101,29 @@ void remove_then_end(int signal_number) {
   std::raise(signal_number);
 }
 
+// Creates a new file named after final_name in its folder, with the given
+// permissions, and stores its name; nullptr with errno set on failure.
+FILE* create_temporary_beside(const std::string& final_name, mode_t permissions,
+                              std::string& name) {
+  name = final_name + ".XXXXXX";
+  Descriptor fd(create_unique(name));
+  if (fd.get() < 0 && errno == ENAMETOOLONG) {
+    // No room for a suffix in the name: a short name in the same folder.
+    const size_t slash = final_name.rfind('/');
+    name = final_name.substr(0, slash == std::string::npos ? 0 : slash + 1) + "vtips-XXXXXX";
+    fd.reset(create_unique(name));
+  }
+  FILE* const stream =
+      fd.get() < 0 || ::fchmod(fd.get(), permissions) != 0 ? nullptr : stream_over(fd, "wb");
+  if (stream == nullptr) {
+    const int error_number = errno;
+    if (fd.get() >= 0) ::unlink(name.c_str());
+    name.clear();
+    errno = error_number;
+  }
+  return stream;
+}
+
 }  // namespace
 
 FILE* open_file_stream(const char* filename, const char* mode, FileKinds accepted) {
@@ -221,30 +244,9 @@ Replacement create_replacement(const char* filename) {
   }
   if (exists && ::access(replacement.final_name.c_str(), W_OK) != 0) return replacement;
 
-  std::string name = replacement.final_name + ".XXXXXX";
-  Descriptor fd(create_unique(name));
-  if (fd.get() < 0 && errno == ENAMETOOLONG) {
-    // No room for a suffix in the name: a short name in the same folder.
-    const size_t slash = replacement.final_name.rfind('/');
-    name = (slash == std::string::npos ? std::string() : replacement.final_name.substr(0, slash + 1)) +
-           "vtips-XXXXXX";
-    fd.reset(create_unique(name));
-  }
-  if (fd.get() < 0) return replacement;
-  if (::fchmod(fd.get(), permissions_for(exists ? &info : nullptr)) != 0) {
-    const int error_number = errno;
-    ::unlink(name.c_str());
-    errno = error_number;
-    return replacement;
-  }
-  replacement.stream = stream_over(fd, "wb");
-  if (replacement.stream == nullptr) {
-    const int error_number = errno;
-    ::unlink(name.c_str());
-    errno = error_number;
-    return replacement;
-  }
-  replacement.temporary_name = std::move(name);
+  replacement.stream =
+      create_temporary_beside(replacement.final_name, permissions_for(exists ? &info : nullptr),
+                              replacement.temporary_name);
   return replacement;
 }
 

@@ -90,7 +90,8 @@ FILE* open_file_stream(const char* filename, const char* mode, FileKinds accepte
   }
   if (std::strcmp(mode, "wb") != 0) {
     const DWORD type = GetFileType(handle_of(stream));
-    if (type != FILE_TYPE_DISK && !(accepted == FileKinds::kRegularOrPipe && type == FILE_TYPE_PIPE)) {
+    if (type != FILE_TYPE_DISK &&
+        !(accepted == FileKinds::kRegularOrPipe && type == FILE_TYPE_PIPE)) {
       std::fclose(stream);
       errno = EINVAL;
       return nullptr;
@@ -218,8 +219,8 @@ Replacement create_replacement(const char* filename) {
   }
   for (unsigned attempt = 0;; ++attempt) {
     const std::wstring temporary = name + unique_suffix(L".", attempt);
-    const int fd = _wopen(temporary.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY,
-                          _S_IREAD | _S_IWRITE);
+    const int fd =
+        _wopen(temporary.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
     if (fd < 0) {
       if (errno == EEXIST && attempt < kMostAttempts) continue;
       return replacement;

@@ -15,8 +15,8 @@ TEST(DeviceNames, ADeviceIsRefusedAsPatchTargetOrSource) {
   const std::string patch = vtips_test::PatchBuilder().regular(0, "A").end_marker().bytes();
   write_file(dir.file("p.ips"), patch);
   write_file(dir.file("t.smc"), "target");
-  const char* const devices[] = {"CON", "NUL", "nul", "COM1", "AUX", "LPT1", "PRN",
-                                 "CON.txt", "com1.ips", "sub\\AUX", "NUL:"};
+  const char* const devices[] = {"CON", "NUL",     "nul",      "COM1",     "AUX", "LPT1",
+                                 "PRN", "CON.txt", "com1.ips", "sub\\AUX", "NUL:"};
   for (const char* device : devices) {
     const std::vector<std::vector<std::string>> roles = {
         {"a", device, "t.smc"},
