@@ -10,7 +10,7 @@
 #include <string>
 
 #include "front_end/core/platform.h"
-#include "front_end/core/scripted_io.h"
+#include "tests/support/scripted_io.h"
 #include "tests/support/test_support.h"
 
 namespace front_end {

@@ -6,9 +6,9 @@
 #include "front_end/core/decoding_key_reader.h"
 #include "front_end/core/failure.h"
 #include "front_end/core/platform.h"
-#include "front_end/core/scripted_io.h"
 #include "front_end/posix/terminal_session.h"
 #include "front_end/posix/unique_fd.h"
+#include "tests/support/scripted_io.h"
 
 namespace front_end {
 namespace {
