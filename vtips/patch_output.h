@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "vtips/file_system.h"
+#include "vtips/replacement_file.h"
 #include "vtips/stream.h"
 
 namespace vtips {

@@ -14,6 +14,7 @@
 #include "common/windows/wide_text.h"
 #include "vtips/windows/device_name.h"
 #include "vtips/windows/error_number.h"
+#include "vtips/windows/temporary_name.h"
 
 namespace vtips {
 
@@ -49,15 +50,6 @@ constexpr size_t kMaxTransfer = size_t{1} << 30;
 int fail_with_last_error() {
   errno = error_number_from_windows(GetLastError());
   return -1;
-}
-
-// Temporary names tried before giving up.
-constexpr unsigned kMostAttempts = 1000;
-
-// A name ending of this process's own: the prefix, the process, the attempt.
-std::wstring unique_suffix(const wchar_t* prefix, unsigned attempt) {
-  return prefix + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(attempt) +
-         L".tmp";
 }
 
 // The identity of an open file: its volume's serial number and its index there.
@@ -197,65 +189,5 @@ bool same_open_file(FILE* first, FILE* second) {
   return file_identity(handle_of(first), first_info) &&
          file_identity(handle_of(second), second_info) && same_identity(first_info, second_info);
 }
-
-Replacement create_replacement(const char* filename) {
-  Replacement replacement;
-  replacement.final_name = filename;
-  const std::wstring name = common::wide_from_utf8(filename);
-  if (is_device_name(name)) {
-    errno = EINVAL;
-    return replacement;
-  }
-  const DWORD attributes = GetFileAttributesW(name.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES) {
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      errno = EISDIR;
-      return replacement;
-    }
-    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-      errno = EACCES;
-      return replacement;
-    }
-  }
-  for (unsigned attempt = 0;; ++attempt) {
-    const std::wstring temporary = name + unique_suffix(L".", attempt);
-    const int fd =
-        _wopen(temporary.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (fd < 0) {
-      if (errno == EEXIST && attempt < kMostAttempts) continue;
-      return replacement;
-    }
-    replacement.stream = _fdopen(fd, "wb");
-    if (replacement.stream == nullptr) {
-      const int error_number = errno;
-      _close(fd);
-      _wremove(temporary.c_str());
-      errno = error_number;
-      return replacement;
-    }
-    replacement.temporary_name = common::utf8_from_wide(temporary);
-    return replacement;
-  }
-}
-
-int rename_over(const std::string& temporary_name, const std::string& final_name) {
-  if (!MoveFileExW(common::wide_from_utf8(temporary_name).c_str(),
-                   common::wide_from_utf8(final_name).c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return error_number_from_windows(GetLastError());
-  }
-  return 0;
-}
-
-void remove_file(const std::string& name) {
-  DeleteFileW(common::wide_from_utf8(name).c_str());
-}
-
-// A console's Ctrl-C handler runs in a thread of its own while the file is
-// still open, and a file open without delete sharing cannot be removed: the
-// temporary file of an interrupted creation stays, beside an intact earlier patch.
-void remove_on_signal(const std::string&) {}
-
-void keep_on_signal() {}
 
 }  // namespace vtips
