@@ -19,9 +19,9 @@ enum class FileKinds {
 
 /// Opens the named file as a binary stream in mode "rb", "r+b" or "wb"; nullptr
 /// with errno set on failure, EISDIR for a folder in any mode. In "rb" and
-/// "r+b" anything but the accepted kinds (a device, a reserved device name on
-/// Windows, a pipe where only regular files go) is refused with EINVAL before
-/// it is read, and before an open that could wait for a writer or a line.
+/// "r+b" anything but the accepted kinds (a device, a pipe where only regular
+/// files go) is refused with EINVAL before it is read, and before an open that
+/// could wait for a writer or a line; a Windows device name in any mode.
 FILE* open_file_stream(const char* filename, const char* mode,
                        FileKinds accepted = FileKinds::kRegular);
 
