@@ -1,11 +1,14 @@
-// assemble_distribution FRONT_END TOOL PATCH OUTPUT
+// assemble_distribution FRONT_END TOOL PATCH OUTPUT [IMAGE]
 // Writes the distribution file: the front end with its layout record filled in,
-// then the IPS tool, then the patch. On any failure no file is left at OUTPUT, not
-// even an earlier one, so that a failed build cannot leave a stale file to ship.
+// then the IPS tool, then the patch. Given the group's image (with its copier
+// header), the record also says which cartridge data the patch fits and what
+// translated image it gives. On any failure no file is left at OUTPUT, not even
+// an earlier one, so that a failed build cannot leave a stale file to ship.
 #include <cstdio>
 #include <string>
 
 #include "distribution/assembly.h"
+#include "distribution/image_knowledge.h"
 #include "distribution/patch_check.h"
 #include "distribution/whole_file.h"
 
@@ -19,8 +22,8 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: assemble_distribution FRONT_END TOOL PATCH OUTPUT\n");
+  if (argc != 5 && argc != 6) {
+    std::fprintf(stderr, "usage: assemble_distribution FRONT_END TOOL PATCH OUTPUT [IMAGE]\n");
     return 2;
   }
   const std::string output = argv[4];
@@ -34,7 +37,17 @@ int main(int argc, char** argv) {
   if (check.fault != distribution::PatchFault::kNone) {
     return fail(distribution::describe_patch_fault(argv[3], check));
   }
-  const std::string assembled = distribution::assemble(pieces[0], pieces[1], pieces[2]);
+  distribution::ImageKnowledge image{};
+  if (argc == 6) {
+    std::string bytes;
+    if (!distribution::read_whole_file(argv[5], bytes, error)) return fail(error);
+    if (const std::string fault = distribution::describe_image_fault(argv[5], bytes);
+        !fault.empty()) {
+      return fail(fault);
+    }
+    image = distribution::know_image(bytes, pieces[2]);
+  }
+  const std::string assembled = distribution::assemble(pieces[0], pieces[1], pieces[2], image);
   if (assembled.empty()) return fail(std::string(argv[1]) + " holds no single layout record");
   if (!distribution::write_executable_atomically(output, assembled, error)) return fail(error);
   return 0;

@@ -19,12 +19,13 @@ LayoutRecord read_layout_record(const std::string& program, size_t at) {
 }
 
 std::string assemble(const std::string& front_end, const std::string& tool,
-                     const std::string& patch) {
+                     const std::string& patch, const ImageKnowledge& image) {
   const std::optional<size_t> at = find_layout_record(front_end);
   if (!at) return {};
-  const LayoutRecord record =
+  LayoutRecord record =
       make_layout(static_cast<double>(front_end.size()), static_cast<double>(tool.size()),
                   static_cast<double>(patch.size()));
+  record.image = image;
   std::string out = front_end;
   std::memcpy(out.data() + *at, &record, sizeof record);
   out += tool;

@@ -14,9 +14,10 @@ std::optional<size_t> find_layout_record(const std::string& program);
 /// The record at its place in a program file.
 LayoutRecord read_layout_record(const std::string& program, size_t at);
 
-/// The distribution file: the front end with its record filled in, the tool, the
-/// patch. Empty when the front end holds no single record.
+/// The distribution file: the front end with its record filled in (with `image` as what is
+/// known of the image, all zero when nothing is), the tool, the patch. Empty when the front end
+/// holds no single record.
 std::string assemble(const std::string& front_end, const std::string& tool,
-                     const std::string& patch);
+                     const std::string& patch, const ImageKnowledge& image = {});
 
 }  // namespace distribution

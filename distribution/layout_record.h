@@ -36,9 +36,9 @@ struct ImageKnowledge {
   std::uint32_t translated_crc32;   ///< CRC-32 of the whole translated image
   std::uint8_t known;               ///< 1 when the fields below hold the group's image
   std::uint8_t reserved[7];
-  std::uint8_t cartridge_sha1[20];                ///< SHA-1 of the cartridge data
-  std::uint8_t translated_sha1[20];               ///< SHA-1 of the whole translated image
-  std::uint8_t header[kCopierHeaderLength];       ///< the group's image's copier header
+  std::uint8_t cartridge_sha1[20];           ///< SHA-1 of the cartridge data
+  std::uint8_t translated_sha1[20];          ///< SHA-1 of the whole translated image
+  std::uint8_t header[kCopierHeaderLength];  ///< the group's image's copier header
 };
 static_assert(sizeof(ImageKnowledge) == 8 + 4 + 4 + 8 + 20 + 20 + 512);
 

@@ -2,16 +2,18 @@
 
 #include <cstdio>
 
+#include "vtips/format.h"
+
 namespace distribution {
 
 namespace {
 
-constexpr std::string_view kHeader = "PATCH";
-constexpr std::string_view kEndMarker = "EOF";
-constexpr size_t kOffsetBytes = 3;
-constexpr size_t kRecordHeadBytes = 5;  // offset and size
-constexpr size_t kRunBodyBytes = 3;     // count and value
-constexpr size_t kTruncationBytes = 3;
+constexpr std::string_view kHeader(vtips::kPatchHeader, vtips::kPatchHeaderLength);
+constexpr size_t kOffsetBytes = vtips::kOffsetWidth;
+constexpr size_t kSizeBytes = vtips::kSizeWidth;
+constexpr size_t kRecordHeadBytes = kOffsetBytes + kSizeBytes;
+constexpr size_t kRunBodyBytes = kSizeBytes + 1;  // count and value
+constexpr size_t kTruncationBytes = vtips::kOffsetWidth;
 
 size_t big_endian(std::string_view patch, size_t at, size_t width) {
   size_t value = 0;
@@ -29,12 +31,12 @@ PatchCheck walk_records(std::string_view patch, size_t& at, size_t& records) {
   for (;;) {
     const size_t left = patch.size() - at;
     if (left == 0) return fault_at(PatchFault::kNoEndMarker, at);
-    if (left >= kOffsetBytes && patch.substr(at, kOffsetBytes) == kEndMarker) {
+    if (left >= kOffsetBytes && big_endian(patch, at, kOffsetBytes) == vtips::kEndMarker) {
       at += kOffsetBytes;
       return {};
     }
     if (left < kRecordHeadBytes) return fault_at(PatchFault::kCutRecordHead, at);
-    const size_t size = big_endian(patch, at + kOffsetBytes, 2);
+    const size_t size = big_endian(patch, at + kOffsetBytes, kSizeBytes);
     const size_t body = size == 0 ? kRunBodyBytes : size;
     if (left - kRecordHeadBytes < body) {
       return fault_at(size == 0 ? PatchFault::kCutRun : PatchFault::kCutRecordData, at);

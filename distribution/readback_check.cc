@@ -83,8 +83,9 @@ std::string check_readback(std::string_view name, std::string_view file,
                                     ? knowledge_of(*expected.image, *expected.translated)
                                     : ImageKnowledge{};
   if (std::memcmp(&record.image, &wanted, sizeof wanted) != 0) {
-    return prefix + (wanted.known ? "l'image qu'il attend n'est pas l'image vérifiée"
-                                  : "il attend une image alors qu'aucune n'a été donnée");
+    if (!wanted.known) return prefix + "il attend une image alors qu'aucune n'a été donnée";
+    if (!record.image.known) return prefix + "il ne connaît pas l'image vérifiée";
+    return prefix + "l'image qu'il attend n'est pas l'image vérifiée";
   }
   return {};
 }

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 target=${2:-apply}
-tools/install_dependencies.sh
+tools/install_dependencies.sh --fuzz
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZOZEZ_FUZZ=ON -DZOZEZ_BENCH=OFF >/dev/null
 cmake --build build-fuzz --target "${target}_fuzzer"

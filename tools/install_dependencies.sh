@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when any is missing.
-#   tools/install_dependencies.sh            everything
+# Installs the Debian packages a command needs, when any is missing (apt-get: run as root).
+#   tools/install_dependencies.sh            the build and every test (tools/test.sh)
+#   tools/install_dependencies.sh --demo     only what the Linux demo builds with
 #   tools/install_dependencies.sh --release  only what tools/release.sh builds with
+#   tools/install_dependencies.sh --fuzz     only what tools/fuzz.sh builds with
 set -euo pipefail
+
+purpose=${1:-all}
+case "$purpose" in
+  all | --demo | --release | --fuzz) ;;
+  *) echo "usage: tools/install_dependencies.sh [--demo|--release|--fuzz]" >&2; exit 2 ;;
+esac
 
 packages=()
 need() { # need COMMAND-OR-FILE PACKAGE
@@ -12,13 +20,14 @@ need cmake cmake
 need ninja ninja-build
 need g++ g++
 need /usr/lib/x86_64-linux-gnu/libc.a libc6-dev
-# The Windows console build: the mingw-w64 cross compiler (POSIX threads), and
-# Wine, which runs the assembler of the distribution file and the tests.
-need x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
-need wine wine
-need /usr/lib/wine/wine64 wine64
-if [ "${1:-}" != --release ]; then
-  need clang++ clang
+if [ "$purpose" = all ] || [ "$purpose" = --release ]; then
+  # The Windows console build: the mingw-w64 cross compiler (POSIX threads), and
+  # Wine, which runs the assembler of the distribution file and the tests.
+  need x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
+  need wine wine
+  need /usr/lib/wine/wine64 wine64
+fi
+if [ "$purpose" = all ]; then
   need tmux tmux
   need /usr/bin/time time
   need python3 python3
@@ -26,6 +35,9 @@ if [ "${1:-}" != --release ]; then
   need /usr/include/benchmark/benchmark.h libbenchmark-dev
   # GoogleTest's sources to build for Windows.
   need /usr/src/googletest/CMakeLists.txt googletest
+fi
+if [ "$purpose" = --fuzz ]; then
+  need clang++ clang
   compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' >/dev/null || packages+=(libclang-rt-dev)
 fi
 

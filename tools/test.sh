@@ -6,6 +6,10 @@
 # tests run under Wine in a prefix of that build's own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ $# -gt 1 ] || { [ $# -eq 1 ] && [ "$1" != --sanitize ]; }; then
+  echo "usage: tools/test.sh [--sanitize]" >&2
+  exit 2
+fi
 tools/install_dependencies.sh
 
 build=build

@@ -3,42 +3,41 @@
 #include <cstdint>
 
 #include "front_end/core/cp437.h"
+#include "front_end/core/dos_keys.h"
 
 namespace front_end {
 
 namespace {
 
-constexpr char kEscape = 27;
+using dos_key::extended;
+using dos_key::kEscape;
+
 // A control sequence longer than this is garbage, not a key.
 constexpr std::size_t kLongestSequence = 16;
-
-std::string extended(int scan_code) {
-  return std::string{'\0', static_cast<char>(scan_code)};
-}
 
 // Scan codes of the cursor block by the letter that ends ESC [ x or ESC O x; 0 for none.
 int scan_code_of_letter(char letter) {
   switch (letter) {
     case 'A':
-      return 72;  // up
+      return dos_key::kUp;
     case 'B':
-      return 80;  // down
+      return dos_key::kDown;
     case 'C':
-      return 77;  // right
+      return dos_key::kRight;
     case 'D':
-      return 75;  // left
+      return dos_key::kLeft;
     case 'H':
-      return 71;  // home
+      return dos_key::kHome;
     case 'F':
-      return 79;  // end
+      return dos_key::kEnd;
     case 'P':
-      return 59;  // F1
+      return dos_key::kF1;
     case 'Q':
-      return 60;  // F2
+      return dos_key::kF1 + 1;
     case 'R':
-      return 61;  // F3
+      return dos_key::kF1 + 2;
     case 'S':
-      return 62;  // F4
+      return dos_key::kF1 + 3;
     default:
       return 0;
   }
@@ -49,34 +48,34 @@ int scan_code_of_number(int number) {
   switch (number) {
     case 1:
     case 7:
-      return 71;  // home
+      return dos_key::kHome;
     case 2:
-      return 82;  // insert
+      return dos_key::kInsert;
     case 3:
-      return 83;  // delete
+      return dos_key::kDelete;
     case 4:
     case 8:
-      return 79;  // end
+      return dos_key::kEnd;
     case 5:
-      return 73;  // page up
+      return dos_key::kPageUp;
     case 6:
-      return 81;  // page down
+      return dos_key::kPageDown;
     case 11:
     case 12:
     case 13:
     case 14:
     case 15:
-      return 59 + (number - 11);  // F1-F5
+      return dos_key::kF1 + (number - 11);  // F1-F5
     case 17:
     case 18:
     case 19:
     case 20:
     case 21:
-      return 64 + (number - 17);  // F6-F10
+      return dos_key::kF1 + 5 + (number - 17);  // F6-F10
     case 23:
-      return 133;  // F11
+      return dos_key::kF11;
     case 24:
-      return 134;  // F12
+      return dos_key::kF12;
     default:
       return 0;
   }
@@ -85,22 +84,22 @@ int scan_code_of_number(int number) {
 // The DOS scan code of a cursor-block key held with Ctrl; 0 where DOS has none.
 int with_control(int scan_code) {
   switch (scan_code) {
-    case 72:
-      return 141;
-    case 80:
-      return 145;
-    case 75:
-      return 115;
-    case 77:
-      return 116;
-    case 71:
-      return 119;
-    case 79:
-      return 117;
-    case 73:
-      return 132;
-    case 81:
-      return 118;
+    case dos_key::kUp:
+      return dos_key::kControlUp;
+    case dos_key::kDown:
+      return dos_key::kControlDown;
+    case dos_key::kLeft:
+      return dos_key::kControlLeft;
+    case dos_key::kRight:
+      return dos_key::kControlRight;
+    case dos_key::kHome:
+      return dos_key::kControlHome;
+    case dos_key::kEnd:
+      return dos_key::kControlEnd;
+    case dos_key::kPageUp:
+      return dos_key::kControlPageUp;
+    case dos_key::kPageDown:
+      return dos_key::kControlPageDown;
     default:
       return 0;
   }
@@ -125,7 +124,7 @@ DecodedKey decode_csi(std::string_view bytes, bool input_idle) {
     if (bytes.size() == 3)
       return input_idle ? DecodedKey{1, std::string(1, kEscape)} : DecodedKey{};
     const char letter = bytes[3];
-    if (letter >= 'A' && letter <= 'E') return {4, extended(59 + (letter - 'A'))};
+    if (letter >= 'A' && letter <= 'E') return {4, extended(dos_key::kF1 + (letter - 'A'))};
     return {4, {}};
   }
   int numbers[2] = {0, 0};

@@ -1,19 +1,25 @@
 #include "front_end/installer/menu.h"
 
+#include "front_end/core/dos_keys.h"
+#include "front_end/installer/header.h"
 #include "front_end/installer/patch_action.h"
 
 namespace front_end {
 
 namespace {
 
-constexpr int kWhite = 15, kLightGrey = 7, kBlue = 1, kBlack = 0;
+using colour::kBlack;
+using colour::kBlue;
+using colour::kLightGrey;
+using colour::kWhite;
+
 constexpr int kFirstMenuRow = 10;  // entry i stands on row 10 + i
 constexpr int kMenuColumn = 32;
 constexpr Choice kEntries = 6;
 
-const std::string kDownArrow("\0\x50", 2);
-const std::string kUpArrow("\0\x48", 2);
-const std::string kEnter("\x0D", 1);
+const std::string kDownArrow = dos_key::extended(dos_key::kDown);
+const std::string kUpArrow = dos_key::extended(dos_key::kUp);
+const std::string kEnter(1, dos_key::kEnter);
 
 // Entries 2 to 6: the header, an empty line and the entry's text.
 void show_text(Platform& platform, const Texts& texts, const std::string& text) {
@@ -23,16 +29,6 @@ void show_text(Platform& platform, const Texts& texts, const std::string& text) 
 }
 
 }  // namespace
-
-void draw_header(Platform& platform, const Texts& texts) {
-  platform.clear_screen();
-  platform.set_colors(kWhite, kBlack);
-  platform.print_line(texts.title_line);
-  platform.set_colors(kLightGrey, kBlack);
-  platform.print_line(texts.help_line);
-  platform.print_line(texts.credit_line);
-  platform.print_line(texts.notice_line);
-}
 
 void draw_menu(Platform& platform, const Texts& texts, Choice choice) {
   for (Choice i = 1; i <= kEntries; ++i) {

@@ -1,5 +1,5 @@
-// The header at the top of every screen, the six-entry menu and its key loop,
-// and the main loop that runs the chosen entries.
+// The six-entry menu and its key loop, and the main loop that runs the chosen
+// entries.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +12,6 @@ namespace front_end {
 
 /// The menu entry selected, 1 to 6.
 using Choice = std::int16_t;
-
-/// Clears the screen and prints the four header lines; the cursor ends at row 5, colours 7 on 0.
-void draw_header(Platform& platform, const Texts& texts);
 
 /// Draws the six menu bars at rows 11-16, columns 32-47, entry `choice` highlighted.
 void draw_menu(Platform& platform, const Texts& texts, Choice choice);

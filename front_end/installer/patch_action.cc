@@ -6,7 +6,7 @@
 #include "front_end/core/failure.h"
 #include "front_end/core/folder_guard.h"
 #include "front_end/installer/distribution_layout.h"
-#include "front_end/installer/menu.h"
+#include "front_end/installer/header.h"
 
 namespace front_end {
 

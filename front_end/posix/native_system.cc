@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
+#include "common/posix/process_start.h"
 #include "front_end/posix/command_interpreter.h"
 #include "front_end/posix/posix_file.h"
-#include "front_end/posix/process_start.h"
 #include "front_end/posix/terminal_session.h"
 
 namespace front_end {
@@ -23,8 +23,8 @@ class InterpreterRunner : public CommandRunner {
 }  // namespace
 
 bool prepare_process() {
-  if (!open_closed_standard_streams()) return false;
-  ignore_file_size_signal();
+  if (!common::open_closed_standard_streams()) return false;
+  common::ignore_file_size_signal();
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "front_end/core/cp437.h"
+#include "front_end/core/dos_keys.h"
 #include "front_end/core/failure.h"
 
 namespace front_end {
@@ -12,39 +13,35 @@ namespace {
 
 constexpr DWORD kEventsPerRead = 64;
 
-std::string extended(int scan_code) {
-  return std::string{'\0', static_cast<char>(scan_code)};
-}
-
 // The DOS scan codes of the keys that send no character.
 int scan_code_of_virtual_key(WORD key) {
   switch (key) {
     case VK_UP:
-      return 72;
+      return dos_key::kUp;
     case VK_DOWN:
-      return 80;
+      return dos_key::kDown;
     case VK_LEFT:
-      return 75;
+      return dos_key::kLeft;
     case VK_RIGHT:
-      return 77;
+      return dos_key::kRight;
     case VK_HOME:
-      return 71;
+      return dos_key::kHome;
     case VK_END:
-      return 79;
+      return dos_key::kEnd;
     case VK_PRIOR:
-      return 73;
+      return dos_key::kPageUp;
     case VK_NEXT:
-      return 81;
+      return dos_key::kPageDown;
     case VK_INSERT:
-      return 82;
+      return dos_key::kInsert;
     case VK_DELETE:
-      return 83;
+      return dos_key::kDelete;
     case VK_F11:
-      return 133;
+      return dos_key::kF11;
     case VK_F12:
-      return 134;
+      return dos_key::kF12;
     default:
-      if (key >= VK_F1 && key <= VK_F10) return 59 + (key - VK_F1);
+      if (key >= VK_F1 && key <= VK_F10) return dos_key::kF1 + (key - VK_F1);
       return 0;
   }
 }
@@ -55,7 +52,7 @@ std::string dos_key_of(const KEY_EVENT_RECORD& event) {
   if (!event.bKeyDown) return {};
   // The cursor block sends no character, whatever the console puts in it.
   if (const int scan_code = scan_code_of_virtual_key(event.wVirtualKeyCode)) {
-    return extended(scan_code);
+    return dos_key::extended(scan_code);
   }
   const wchar_t character = event.uChar.UnicodeChar;
   if (character == 0) return {};

@@ -18,8 +18,10 @@ using test_support::write_file;
 
 class Assembler : public testing::Test {
  protected:
-  test_support::ProcessResult assemble(const std::string& patch) {
-    return run_program({ASSEMBLE_PATH, FRONT_END_PATH, VTIPS_PATH, patch, output_});
+  test_support::ProcessResult assemble(const std::string& patch, const std::string& image = "") {
+    std::vector<std::string> argv = {ASSEMBLE_PATH, FRONT_END_PATH, VTIPS_PATH, patch, output_};
+    if (!image.empty()) argv.push_back(image);
+    return run_program(argv);
   }
   // Nothing at the output, and no temporary file beside it.
   void expect_no_output() {
@@ -91,6 +93,16 @@ TEST_F(Assembler, ReplacesALinkAtTheOutputWithoutWritingThroughIt) {
   ASSERT_EQ(assemble(PATCH_PATH).exit_status, 0);
   EXPECT_FALSE(std::filesystem::is_symlink(output_));
   EXPECT_EQ(read_file(elsewhere), "untouched");
+}
+
+// The group's image must carry its copier header: the header is what every player's copy gets.
+TEST_F(Assembler, RefusesAnImageWithoutItsHeaderAndRemovesTheEarlierFile) {
+  const std::string image = read_file(IMAGE_PATH);
+  ASSERT_EQ(assemble(PATCH_PATH, IMAGE_PATH).exit_status, 0);
+  const test_support::ProcessResult result = assemble(PATCH_PATH, patch_file(image.substr(512)));
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_NE(result.err.find("l'image fait 2097152 octets"), std::string::npos) << result.err;
+  expect_no_output();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "distribution/assembly.h"
+#include "distribution/image_knowledge.h"
 
 namespace {
 
@@ -19,9 +20,10 @@ const std::string kFrontEnd = "front" + kMarker +
                               std::string(sizeof(LayoutRecord) - kMarker.size(), '\0') +
                               std::string(kMarker.size(), '.');
 const std::string kTool = "MZ tool";
-const std::string kPatch =
-    "PATCH\x00\x00\x01\x00\x01\x40"
-    "EOF";
+// One record: 0x40 at offset 1.
+const std::string kPatch("PATCH\x00\x00\x01\x00\x01\x40"
+                         "EOF",
+                         14);
 
 // Adds `delta` to the record's number `index` in an assembled file.
 void add_to_value(std::string& file, int index, double delta) {
@@ -80,6 +82,46 @@ TEST(ReadbackCheck, NamesWhatDiffersFromTheCheckedPieces) {
     } else {
       EXPECT_EQ(fault.rfind("zozez.exe: ", 0), 0u) << fault;
       EXPECT_NE(fault.find(c.says), std::string::npos) << fault;
+    }
+  }
+}
+
+TEST(ReadbackCheck, NamesAnImageThatIsNotTheCheckedOne) {
+  std::string image(distribution::kCopierHeaderLength + 100, '\x11');
+  const std::string translated = distribution::apply_whole_patch(image, kPatch);
+  std::string other_image = image;
+  other_image.back() = '\x12';
+  std::string other_translated = translated;
+  other_translated.back() = '\x12';
+  const distribution::ImageKnowledge knows = distribution::know_image(image, kPatch);
+  const struct {
+    const char* name;
+    distribution::ImageKnowledge record;
+    std::optional<std::string_view> image, translated;
+    const char* says;  // empty: the file passes
+  } cases[] = {
+      {"the checked image", knows, image, translated, ""},
+      {"no image, none known", {}, {}, {}, ""},
+      {"another cartridge", knows, other_image, translated,
+       "l'image qu'il attend n'est pas l'image vérifiée"},
+      {"another translation", knows, image, other_translated,
+       "l'image qu'il attend n'est pas l'image vérifiée"},
+      {"an image known, none checked",
+       knows,
+       {},
+       {},
+       "il attend une image alors qu'aucune n'a été donnée"},
+      {"an image checked, none known", {}, image, translated, "il ne connaît pas l'image vérifiée"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = distribution::assemble(kFrontEnd, kTool, kPatch, c.record);
+    const std::string fault =
+        distribution::check_readback("zozez.exe", file, {kTool, kPatch, c.image, c.translated});
+    if (*c.says == '\0') {
+      EXPECT_EQ(fault, "");
+    } else {
+      EXPECT_EQ(fault, std::string("zozez.exe: ") + c.says);
     }
   }
 }

@@ -1,4 +1,4 @@
-#include "front_end/posix/process_start.h"
+#include "common/posix/process_start.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -69,7 +69,7 @@ TEST(ProcessStart, ClosedStandardStreamsBecomeDevNull) {
                 std::string before[3];
                 for (int fd = 0; fd < 3; ++fd) before[fd] = link_of(fd);
                 for (int fd : closed) ::close(fd);
-                if (!open_closed_standard_streams()) return "refused";
+                if (!common::open_closed_standard_streams()) return "refused";
                 std::string failure;
                 for (int fd = 0; fd < 3; ++fd) {
                   bool was_closed = false;
@@ -93,7 +93,7 @@ TEST(ProcessStart, FileSizeLimitFailsWrites) {
   test_support::CurrentFolder folder;
   test_support::write_file("krv.smc", std::string(100000, 'k'));
   EXPECT_EQ(in_child([]() -> std::string {
-              ignore_file_size_signal();
+              common::ignore_file_size_signal();
               const rlimit limit{50000, 50000};
               if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "no limit";
               std::string failure;

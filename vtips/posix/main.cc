@@ -1,31 +1,12 @@
 // The program's entry on POSIX systems.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
-
+#include "common/posix/process_start.h"
 #include "vtips/command_line.h"
 
-namespace {
-
-// A closed standard descriptor would be taken by the next file opened, and
-// messages meant for standard error would be written into that file: each
-// closed one is opened on /dev/null first. False when that is impossible.
-bool open_closed_standard_descriptors() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    // The lowest free descriptor is fd itself: those below it are open by now.
-    if (open("/dev/null", O_RDWR) != fd) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  if (!open_closed_standard_descriptors()) return 1;
+  // A closed standard descriptor would be taken by the next file opened, and messages meant for
+  // standard error would be written into that file.
+  if (!common::open_closed_standard_streams()) return 1;
   // Past a file size limit, a write should fail with EFBIG and be reported, not kill the tool.
-  std::signal(SIGXFSZ, SIG_IGN);
+  common::ignore_file_size_signal();
   return vtips::vtips_main(argc, argv);
 }

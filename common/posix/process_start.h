@@ -1,8 +1,8 @@
-// What the front end settles about its own process before it does anything
+// What both programs settle about their own process before they do anything
 // else: standard streams that exist, and writes that fail instead of killing.
 #pragma once
 
-namespace front_end {
+namespace common {
 
 /// Opens /dev/null on each of descriptors 0, 1 and 2 that is closed, so that no file opened
 /// later takes a standard stream's number. False when that cannot be done.
@@ -11,4 +11,4 @@ bool open_closed_standard_streams();
 /// Ignores SIGXFSZ: a write beyond the file-size limit fails (EFBIG) and is reported.
 void ignore_file_size_signal();
 
-}  // namespace front_end
+}  // namespace common

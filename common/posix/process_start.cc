@@ -1,4 +1,4 @@
-#include "front_end/posix/process_start.h"
+#include "common/posix/process_start.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-namespace front_end {
+namespace common {
 
 bool open_closed_standard_streams() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
@@ -25,4 +25,4 @@ void ignore_file_size_signal() {
   ::signal(SIGXFSZ, SIG_IGN);
 }
 
-}  // namespace front_end
+}  // namespace common

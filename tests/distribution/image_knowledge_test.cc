@@ -1,0 +1,80 @@
+// What zozez.exe knows of the image its patch fits: the record that the build filled in from the
+// sample image equals the real checksums of the sample files.
+#include "distribution/image_knowledge.h"
+
+#include <gtest/gtest.h>
+
+#include "common/checksums/crc32.h"
+#include "common/checksums/sha1.h"
+#include "distribution/assembly.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using test_support::read_file;
+
+const std::string kImage = read_file(IMAGE_PATH);
+const std::string kPatch = read_file(PATCH_PATH);
+const std::string kTranslated = read_file(TRANSLATED_PATH);
+
+std::string sha1_bytes(std::string_view bytes) {
+  const common::Sha1Digest digest = common::sha1_of(bytes);
+  return std::string(digest.begin(), digest.end());
+}
+
+std::string bytes_of(const std::uint8_t* data, std::size_t size) {
+  return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+// The patch applied in memory gives what the IPS tool gives.
+TEST(ImageKnowledge, WholePatchAppliedInMemoryGivesTheTranslatedImage) {
+  EXPECT_TRUE(distribution::apply_whole_patch(kImage, kPatch) == kTranslated);
+}
+
+TEST(ImageKnowledge, GapsRunsAndTruncationAsTheToolAppliesThem) {
+  const struct {
+    const char* name;
+    std::string patch;
+    std::string expected;
+  } cases[] = {
+      {"a record beyond the end fills the gap with zeros",
+       test_support::bytes({'P', 'A', 'T', 'C', 'H', 0, 0, 6, 0, 1, 'x', 'E', 'O', 'F'}),
+       std::string("abcd\0\0x", 7)},
+      {"a run of 0 still fills the gap",
+       test_support::bytes({'P', 'A', 'T', 'C', 'H', 0, 0, 5, 0, 0, 0, 0, 'z', 'E', 'O', 'F'}),
+       std::string("abcd\0", 5)},
+      {"later records win, the truncation length comes last",
+       test_support::bytes({'P', 'A', 'T', 'C', 'H', 0,   0,   0,   0,   0, 0, 3, 'r',
+                            0,   0,   1,   0,   1,   'q', 'E', 'O', 'F', 0, 0, 2}),
+       "rq"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(distribution::apply_whole_patch("abcd", c.patch), c.expected);
+  }
+}
+
+// The default build knows the sample image: the record of build/distribution/zozez.exe holds its
+// header, its cartridge data's checksums and the translated image's.
+TEST(ImageKnowledge, DistributionFileKnowsTheSampleImage) {
+  const std::string file = read_file(DISTRIBUTION_FILE);
+  const distribution::ImageKnowledge known =
+      distribution::read_layout_record(file, *distribution::find_layout_record(file)).image;
+  ASSERT_EQ(known.known, 1);
+  const std::string_view cartridge = std::string_view(kImage).substr(512);
+  EXPECT_EQ(bytes_of(known.header, sizeof known.header), kImage.substr(0, 512));
+  EXPECT_EQ(known.cartridge_crc32, common::crc32_of(cartridge));
+  EXPECT_EQ(bytes_of(known.cartridge_sha1, 20), sha1_bytes(cartridge));
+  EXPECT_EQ(known.translated_length, kTranslated.size());
+  EXPECT_EQ(known.translated_crc32, common::crc32_of(kTranslated));
+  EXPECT_EQ(bytes_of(known.translated_sha1, 20), sha1_bytes(kTranslated));
+}
+
+TEST(ImageKnowledge, OnlyTheHeaderedLengthIsTaken) {
+  EXPECT_EQ(distribution::describe_image_fault("krv.smc", kImage), "");
+  EXPECT_EQ(distribution::describe_image_fault("k.sfc", kImage.substr(512)),
+            "k.sfc: l'image fait 2097152 octets ; il faut l'image avec son en-tête de copieur "
+            "de 512 octets, 2097664 octets");
+}
+
+}  // namespace
