@@ -196,7 +196,7 @@ translated_length="" crc32="" md5="" sha1="" cartridge_crc32="" cartridge_sha1="
 if [ -n "$image_name" ]; then
   echo "== Applying $patch_name to a copy of $image_name"
   cp -- "$image" "$work/zozez.smc"
-  "$linux_build/vtips/vtips" a "$patch" "$work/zozez.smc" ||
+  (cd -- "$staging" && "$linux_build/vtips/vtips" a zozez.ips "$work/zozez.smc") ||
     refuse "$patch_name: le patch ne s'applique pas à $image_name"
   translated_length=$(stat -c %s -- "$work/zozez.smc")
   crc32=$(crc32_of_input <"$work/zozez.smc")
