@@ -53,6 +53,9 @@ staging=""
 work=""
 # Set once this release holds its build folders.
 locked=""
+# Set once this release has taken the earlier release's items away: from then on, a
+# failure leaves none in the release folder.
+claimed=""
 
 # One line that says what is wrong with the group's files, then the end of the release.
 refuse() {
@@ -63,6 +66,19 @@ refuse() {
 # The Windows build runs its assembler under Wine, in a prefix kept with the build.
 export ZOZEZ_WINEPREFIX=$windows_build/wine-prefix
 
+# The items in the release folder change under a lock on the folder: two releases into
+# one folder may not mix their items.
+remove_published() {
+  (flock 8 && cd -- "$out" && rm -f -- "${published[@]}") 8<"$out"
+}
+move_staged_into_place() {
+  (
+    flock 8
+    mkdir -p -- "$out/linux" "$out/windows"
+    for item in "${published[@]}"; do mv -fT -- "$staging/$item" "$out/$item"; done
+  ) 8<"$out"
+}
+
 finish() {
   local status=$?
   [ -z "$work" ] || rm -rf -- "$work"
@@ -71,12 +87,12 @@ finish() {
   if [ -n "$locked" ] && [ -d "$ZOZEZ_WINEPREFIX" ]; then
     WINEPREFIX="$ZOZEZ_WINEPREFIX" wineserver -k 2>/dev/null || true
   fi
-  if [ "$status" -ne 0 ] && [ -d "$out" ]; then
+  if [ "$status" -ne 0 ] && [ -n "$claimed" ]; then
     # Nobody may ship a file that a failed release, or an earlier one, left behind.
-    (cd -- "$out" && rm -f -- "${published[@]}") || true
+    remove_published || true
     rmdir -- "$out/linux" "$out/windows" 2>/dev/null || true
-    [ -z "$made_out" ] || rmdir -- "$out" 2>/dev/null || true
   fi
+  if [ "$status" -ne 0 ] && [ -n "$made_out" ]; then rmdir -- "$out" 2>/dev/null || true; fi
 }
 trap finish EXIT
 trap 'exit 1' INT TERM HUP
@@ -90,7 +106,16 @@ if [ ! -d "$out" ]; then
 fi
 staging=$(mktemp -d -- "$out/.release.XXXXXX" 2>/dev/null) ||
   refuse "$out_name: impossible d'écrire dans ce dossier"
-(cd -- "$out" && rm -f -- "${published[@]}")
+# The earlier release's items go, but never the group's own files with them.
+for name in "$patch_name" "$image_name"; do
+  for item in "${published[@]}"; do
+    if [ -n "$name" ] && [ "$name" -ef "$out/$item" ]; then
+      refuse "$name: ce fichier est dans le dossier de la version, qui le remplace ; copiez-le ailleurs"
+    fi
+  done
+done
+claimed=1
+remove_published
 
 "$root/tools/install_dependencies.sh" --release
 
@@ -232,8 +257,7 @@ image_sums=()
 "$root/tools/release_note.sh" "${image_sums[@]}" >"$staging/LISEZMOI.txt"
 
 # Each item appears whole: a rename within the release folder.
-mkdir -p -- "$out/linux" "$out/windows"
-for item in "${published[@]}"; do mv -fT -- "$staging/$item" "$out/$item"; done
+move_staged_into_place
 
 echo "== Release of $patch_name"
 for item in "${published[@]}"; do

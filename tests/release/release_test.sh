@@ -217,6 +217,12 @@ status=0
 if grep -q "Building" "$work/stdout"; then fail "the release went on building"; fi
 [ -f "$work/not-a-folder" ] && [ ! -s "$work/not-a-folder" ] || fail "the file was changed"
 
+echo "== a patch in the release folder is refused, and kept"
+status=$(release out/zozez.ips)
+[ "$status" = 1 ] && [ "$(cat "$work/stderr")" = "out/zozez.ips: ce fichier est dans le dossier de la version, qui le remplace ; copiez-le ailleurs" ] ||
+  { show_run; fail "exit status $status, or not the one line expected"; }
+cmp -s "$out/zozez.ips" "$sample/zozez.ips" || fail "the patch was not kept"
+
 echo "== an image of another length is refused"
 head -c 2097663 "$sample/krv.smc" >"$work/short.smc"
 status=$(release zozez.ips --image short.smc)
