@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine, in a prefix of its own (made on first use),
-# quietly, with one wineserver kept running so that each call is quick.
+# quietly, with one wineserver shared by the calls that follow each other
+# closely, so that each call is quick; it ends, with Wine's services, a few
+# seconds after the last program that uses it.
 #   tools/wine_run.sh PROGRAM.exe [ARGUMENT...]
 # ZOZEZ_WINEPREFIX names the prefix (default: /tmp/zozez-wine-$UID).
 set -euo pipefail
@@ -20,15 +22,16 @@ if [ ! -e "$WINEPREFIX/system.reg" ]; then
     fi
   ) 9>"$WINEPREFIX.lock"
 fi
-# A persistent server with its streams detached, and Wine's services started
-# by a detached wineboot: the first program of a new server starts the
-# services, which keep that program's standard streams, so that a caller's
-# pipe would stay open as long as the server runs. ("wineserver -p" ends at
-# once, with status 2, when the prefix's server is running already.) Neither
-# may keep the lock's descriptor, or the lock would be held as long.
+# A server with its streams detached, which outlives its last program by 5 s,
+# and Wine's services started by a detached wineboot: the first program of a
+# new server starts the services, which keep that program's standard streams,
+# so that a caller's pipe would stay open as long as the server runs.
+# ("wineserver -p5" ends at once, with status 2, when the prefix's server is
+# running already.) Neither may keep the lock's descriptor, or the lock would
+# be held as long.
 (
   flock 9
-  if setsid wineserver -p </dev/null >/dev/null 2>&1 9>&-; then
+  if setsid wineserver -p5 </dev/null >/dev/null 2>&1 9>&-; then
     setsid wine wineboot </dev/null >/dev/null 2>&1 9>&- || true
   fi
 ) 9>"$WINEPREFIX.lock"

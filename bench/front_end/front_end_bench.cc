@@ -16,8 +16,8 @@
 
 #include "front_end/core/decoding_key_reader.h"
 #include "front_end/core/platform.h"
-#include "front_end/core/scripted_io.h"
 #include "front_end/posix/terminal_session.h"
+#include "tests/support/scripted_io.h"
 
 namespace {
 

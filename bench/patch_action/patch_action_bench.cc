@@ -25,12 +25,12 @@
 
 #include "distribution/assembly.h"
 #include "front_end/core/cp437.h"
+#include "front_end/core/platform.h"
 #include "front_end/installer/distribution_layout.h"
 #include "front_end/installer/menu.h"
 #include "front_end/installer/patch_action.h"
-#include "front_end/core/platform.h"
-#include "front_end/core/scripted_io.h"
 #include "front_end/posix/unique_fd.h"
+#include "tests/support/scripted_io.h"
 
 namespace {
 

@@ -93,7 +93,7 @@ class Platform {
   [[noreturn]] void end_program();
 
   /// The failure report: the message line, the files closed, and with a terminal the wait for a
-  /// key. Never throws; the caller then ends the run with status 0.
+  /// key. Never throws; the caller then ends the run with status 1.
   void report_failure(const PlatformFailure& failure) noexcept;
 
   /// Sends what changed on the screen model to the terminal; everything after a resize.

@@ -15,13 +15,17 @@ int main() {
   if (!console) return 1;
   ScreenModel screen;
   Platform platform(screen, console->keys(), console->presenter(), true);
+  // After the failure report the run ends with status 1, so that a script or a launcher can tell
+  // it from an end through "Quitter".
   try {
     run_front_end(platform);
   } catch (const PlatformFailure& failure) {
     platform.report_failure(failure);
+    return 1;
   } catch (const ProgramEnd&) {
   } catch (const std::bad_alloc&) {
     platform.report_failure(PlatformFailure(failure_message::kOutOfMemory));
+    return 1;
   }
   return 0;
 }

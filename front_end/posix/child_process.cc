@@ -10,6 +10,7 @@
 
 #include <cerrno>
 
+#include "front_end/posix/spawn_setup.h"
 #include "front_end/posix/unique_fd.h"
 
 extern char** environ;
@@ -32,23 +33,6 @@ UniqueFd open_pidfd(pid_t pid) {
   return UniqueFd();
 #endif
 }
-
-class SpawnSetup {
- public:
-  SpawnSetup() {
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attributes);
-  }
-  ~SpawnSetup() {
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-  }
-  SpawnSetup(const SpawnSetup&) = delete;
-  SpawnSetup& operator=(const SpawnSetup&) = delete;
-
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-};
 
 // Reads what the pipe holds now; returns false at its end.
 bool relay_available(int fd, const OutputRelay& relay, std::size_t limit) {
@@ -89,17 +73,6 @@ int run_relayed(const ChildProgram& program, const OutputRelay& relay) {
     posix_spawn_file_actions_adddup2(&setup.actions, write_end.get(), 1);
   }
   posix_spawn_file_actions_adddup2(&setup.actions, write_end.get(), 2);
-  // The child starts with the signal handling of a fresh program, whatever the front end changed
-  // or ignores (SIGXFSZ among them).
-  sigset_t defaults;
-  sigfillset(&defaults);
-  sigdelset(&defaults, SIGKILL);
-  sigdelset(&defaults, SIGSTOP);
-  sigset_t no_mask;
-  sigemptyset(&no_mask);
-  posix_spawnattr_setsigdefault(&setup.attributes, &defaults);
-  posix_spawnattr_setsigmask(&setup.attributes, &no_mask);
-  posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
   std::vector<char*> argv;
   for (const std::string& argument : program.arguments)

@@ -9,9 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "front_end/posix/child_process.h"
 #include "front_end/core/cp437.h"
 #include "front_end/core/failure.h"
+#include "front_end/posix/child_process.h"
+#include "front_end/posix/detached_start.h"
 #include "front_end/posix/unique_fd.h"
 
 namespace front_end {
@@ -77,22 +78,23 @@ std::string copy_bytes(const std::string& source, const std::string& target) {
   }
   UniqueFd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (out.get() < 0) return "Access denied - " + target;
+  // A half-written copy is worse than none: whatever stops the copy takes the target with it.
+  const auto abandon = [&](std::string message) {
+    out.reset();
+    ::unlink(target.c_str());
+    return message;
+  };
   std::vector<char> buffer(64 * 1024);
   for (;;) {
     const ssize_t got = ::read(in.get(), buffer.data(), buffer.size());
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return "Read error - " + source;
+    if (got < 0) return abandon("Read error - " + source);
     if (got == 0) break;
     for (ssize_t done = 0; done < got;) {
       const ssize_t put =
           ::write(out.get(), buffer.data() + done, static_cast<std::size_t>(got - done));
       if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) {
-        // A half-written copy is worse than none.
-        out.reset();
-        ::unlink(target.c_str());
-        return "Insufficient disk space";
-      }
+      if (put <= 0) return abandon("Insufficient disk space");
       done += put;
     }
   }
@@ -123,8 +125,8 @@ std::string find_on_path(const std::string& name) {
   }
 }
 
-// Without a graphical desktop xdg-open falls back to a console browser, which cannot work with
-// its output in our pipe and no keyboard: it could hold the front end up for good.
+// Without a graphical desktop xdg-open falls back to a console browser, which cannot work away
+// from the terminal, with no keyboard and its output going nowhere.
 bool has_desktop() {
 #ifdef __APPLE__
   return true;
@@ -137,8 +139,9 @@ bool has_desktop() {
 #endif
 }
 
-void start_target(const ParsedCommand& command, const CommandOutput& output,
-                  const Console& console) {
+// The opener is not waited for: in a desktop without a known browser it can last as long as the
+// browser that it opened, and the menu must come back at once.
+void start_target(const ParsedCommand& command, const Console& console) {
   if (command.rest.empty()) return console.say("Required parameter missing");
   if (!has_desktop()) {
     return console.say("Cannot open " + command.rest + ": no graphical desktop");
@@ -148,7 +151,7 @@ void start_target(const ParsedCommand& command, const CommandOutput& output,
     return console.say(std::string("Cannot open ") + command.rest + ": " + kOpener +
                        " is not installed");
   }
-  const int error = run_relayed({opener, {kOpener, command.rest}, command.output_to_null}, output);
+  const int error = start_detached(opener, {kOpener, command.rest});
   if (error != 0) console.say(std::string("Cannot run ") + kOpener + ": " + std::strerror(error));
 }
 
@@ -216,7 +219,7 @@ void run_command_line(std::string_view cp437_line, const CommandOutput& output) 
   } else if (verb == "copy") {
     copy_file(command, console);
   } else if (verb == "start") {
-    start_target(command, output, console);
+    start_target(command, console);
   } else {
     start_program(command, output, console);
   }

@@ -3,6 +3,7 @@
 // interpreter understands exactly what the front end sends: "del NAME",
 // "copy A B", "start TARGET" and a program of the current folder with its
 // arguments, each optionally followed by " >nul". No line ever reaches a shell.
+// "start" hands its target to the desktop's opener and does not wait for it.
 #pragma once
 
 #include <string>
@@ -23,9 +24,9 @@ struct ParsedCommand {
 /// Splits a command line (UTF-8) into its words and its redirection to nul.
 ParsedCommand parse_command_line(std::string_view line);
 
-/// Runs a command line (CP437) and returns when it has ended; its messages and the output of
-/// what it starts go to `output`. Throws PlatformFailure when the interpreter named by COMSPEC
-/// cannot be started.
+/// Runs a command line (CP437) and returns when it has ended ("start": once the opener has
+/// started); its messages and the output of the programs that it waits for go to `output`.
+/// Throws PlatformFailure when the interpreter named by COMSPEC cannot be started.
 void run_command_line(std::string_view cp437_line, const CommandOutput& output);
 
 }  // namespace front_end

@@ -92,7 +92,8 @@ void reenter_raw_mode() {
   wake_for_repaint();
 }
 
-void handle(int signal, void (*handler)(int));
+// Installs the handler; `previous` (when given) receives the handling that it replaces.
+void handle(int signal, void (*handler)(int), struct sigaction* previous = nullptr);
 
 // Ctrl-Z is an ordinary key here, but a SIGTSTP sent from outside stops the program: the shell
 // gets its terminal back as it was, and raw mode returns when the program continues.
@@ -137,12 +138,12 @@ void on_terminate() {
   std::abort();
 }
 
-void handle(int signal, void (*handler)(int)) {
+void handle(int signal, void (*handler)(int), struct sigaction* previous) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  ::sigaction(signal, &action, nullptr);
+  ::sigaction(signal, &action, previous);
 }
 
 // Catches a signal that would end the program, unless it is ignored: then it ends nothing.
@@ -181,7 +182,9 @@ std::string terminal_problem() {
 std::string FdKeySource::read_available(int timeout_ms) {
   pollfd fds[2] = {{input_fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
   const int ready = ::poll(fds, wake_fd_ >= 0 ? 2 : 1, timeout_ms);
-  if (ready <= 0) return {};  // timeout, or a signal cut the wait short
+  if (ready == 0 || (ready < 0 && errno == EINTR)) return {};  // timeout, or a signal
+  // A wait that fails at once would fail again at every call: the keys are gone as after a hang-up.
+  if (ready < 0) throw ProgramEnd{};
   if (wake_fd_ >= 0 && fds[1].revents != 0) {
     // One read: a wake descriptor that blocks must not hang the wait; bytes left over only
     // wake the next wait, which repaints once more.
@@ -228,10 +231,14 @@ TerminalSession::TerminalSession() : keys_(STDIN_FILENO, wake_.read_end.get()) {
     struct sigaction previous {};
     if (catch_fatal_signal(signal, previous)) caught_signals_.emplace_back(signal, previous);
   }
-  handle(SIGWINCH, on_resize);
+  const std::pair<int, void (*)(int)> own_handlers[] = {
+      {SIGWINCH, on_resize}, {SIGTSTP, on_stop}, {SIGCONT, on_continue}};
+  for (const auto& [signal, handler] : own_handlers) {
+    struct sigaction previous {};
+    handle(signal, handler, &previous);
+    caught_signals_.emplace_back(signal, previous);
+  }
   size_changed = 1;  // the terminal may have shrunk since terminal_problem() looked
-  handle(SIGTSTP, on_stop);
-  handle(SIGCONT, on_continue);
   previous_terminate = std::set_terminate(on_terminate);
   std::atexit(restore_terminal);
   session_active = 1;
@@ -242,16 +249,19 @@ TerminalSession::TerminalSession() : keys_(STDIN_FILENO, wake_.read_end.get()) {
 TerminalSession::~TerminalSession() {
   session_active = 0;
   restore_terminal();
+  // Whoever runs the session (a program that embeds it, a test) gets its own handlers back.
   for (const auto& [signal, previous] : caught_signals_) ::sigaction(signal, &previous, nullptr);
-  for (int signal : {SIGWINCH, SIGTSTP, SIGCONT}) ::signal(signal, SIG_DFL);
   std::set_terminate(previous_terminate);
   wake_fd = -1;
 }
 
 std::string TerminalSession::read_available(int timeout_ms) {
+  const bool fitted = fits_;
   std::string bytes = keys_.read_available(timeout_ms);
   check_size();
-  if (!fits_) return {};  // no key acts on a screen that cannot be seen
+  // No key acts on a screen that cannot be seen, nor later on the one that comes back: bytes
+  // read across the return to a fitting size were typed while the screen was away.
+  if (!fitted || !fits_) return {};
   return bytes;
 }
 
@@ -285,7 +295,11 @@ void TerminalSession::check_size() {
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return;
   const std::string problem = size_problem(size);
   if (problem.empty()) {
-    if (!fits_) repaint_ = true;
+    if (!fits_) {
+      // What was typed while the screen was away and is still queued goes with it.
+      ::tcflush(STDIN_FILENO, TCIFLUSH);
+      repaint_ = true;
+    }
     fits_ = true;
     return;
   }

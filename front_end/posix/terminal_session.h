@@ -4,7 +4,9 @@
 // ends, on std::terminate, and on every signal that ends the program, which
 // then ends as the signal says. A SIGTSTP from outside hands the terminal back
 // while the program is stopped. While the terminal is smaller than 80 x 25,
-// one line says so in place of the screen and keys are dropped.
+// one line says so in place of the screen and keys are dropped, those still
+// queued when it fits again included. The signal handlers that the session
+// replaced come back when it ends.
 #pragma once
 
 #include <signal.h>
@@ -33,7 +35,7 @@ class FdKeySource : public KeySource {
   explicit FdKeySource(int input_fd, int wake_fd = -1) : input_fd_(input_fd), wake_fd_(wake_fd) {}
 
   /// Waits up to timeout_ms (-1: without limit) and returns the bytes waiting. Throws ProgramEnd
-  /// when the input has ended (the terminal hung up).
+  /// when the input has ended (the terminal hung up) or cannot be waited for.
   std::string read_available(int timeout_ms) override;
 
   /// True once after a byte arrived on the wake descriptor.
@@ -88,7 +90,8 @@ class TerminalSession : public ConsoleSession, public KeySource, public OutputSi
 
   WakePipe wake_;
   FdKeySource keys_;
-  // The fatal signals that the session catches, with the handling they had before.
+  // The signals that the session handles (the fatal ones, resize, stop and continue), with the
+  // handling they had before.
   std::vector<std::pair<int, struct sigaction>> caught_signals_;
   bool fits_ = true;      // the terminal holds the 80 x 25 screen
   bool repaint_ = false;  // everything must be painted again once the terminal fits

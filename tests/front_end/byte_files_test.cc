@@ -4,8 +4,8 @@
 #include <string>
 
 #include "front_end/core/platform.h"
-#include "front_end/core/scripted_io.h"
 #include "tests/front_end/platform_in_folder.h"
+#include "tests/support/scripted_io.h"
 #include "tests/support/test_support.h"
 
 namespace front_end {

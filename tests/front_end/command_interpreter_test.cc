@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "front_end/core/platform.h"
-#include "front_end/core/scripted_io.h"
+#include "tests/support/scripted_io.h"
 #include "tests/support/test_support.h"
 
 namespace front_end {
@@ -128,6 +131,16 @@ TEST_F(InterpreterTest, Copy) {
   EXPECT_EQ(row(5), "        1 file(s) copied");
 }
 
+// A source that fails to read (/proc/self/mem fails at offset 0) leaves no target behind, not
+// even the older file that the copy truncated: the tool must not patch a cut copy.
+TEST_F(InterpreterTest, CopyThatCannotReadLeavesNoTarget) {
+  write_file("zozez.smc", "an older target file");
+  platform.run_command("copy /proc/self/mem zozez.smc");
+  EXPECT_EQ(row(1), "Read error - /proc/self/mem");
+  EXPECT_EQ(row(2), "        0 file(s) copied");
+  EXPECT_FALSE(file_exists("zozez.smc"));
+}
+
 // A program of the current folder runs with its arguments; its output and errors land on the
 // screen, UTF-8 back in CP437, a carriage return going back to column 1; the cursor follows.
 TEST_F(InterpreterTest, ProgramOutputLandsOnTheScreen) {
@@ -197,15 +210,63 @@ TEST_F(InterpreterTest, WaitEndsWithTheProgramNotWithThePipe) {
   ::kill(left, SIGKILL);
 }
 
-// "start" hands its target, as one argument, to the desktop's opener.
-TEST_F(InterpreterTest, StartHandsTheTargetToTheOpener) {
+// Waits until a file appears, for up to a minute: what a detached program writes comes when it
+// comes.
+bool wait_for_file(const std::string& path) {
+  for (int i = 0; i < 6000 && !file_exists(path); ++i) ::usleep(10000);
+  return file_exists(path);
+}
+
+// Field `number` (from 1) of a process's /proc/PID/stat, whose name holds no blank.
+long process_stat_field(pid_t pid, int number) {
+  std::istringstream stat(read_file("/proc/" + std::to_string(pid) + "/stat"));
+  std::string field;
+  for (int i = 0; i < number; ++i) stat >> field;
+  return std::atol(field.c_str());
+}
+
+// "start" hands its target, as one argument, to the desktop's opener, and returns without waiting
+// for it (this one sleeps): the opener runs in a session of its own with its standard streams on
+// /dev/null, it is not our child, and no zombie of ours is left.
+TEST_F(InterpreterTest, StartHandsTheTargetToADetachedOpener) {
   ASSERT_EQ(::mkdir("bin", 0755), 0);
-  write_script("bin/xdg-open", "printf '%s|' \"$#\" \"$@\" > " + folder_.file("opened") + "\n",
+  write_script("bin/xdg-open",
+               "printf '%s|' \"$#\" \"$@\" > opened.part\necho $$ > pid\nmv opened.part opened\n"
+               "exec sleep 600\n",
                0755);
-  const ScopedEnv path("PATH", folder_.file("bin").c_str());
+  const ScopedEnv path("PATH", (folder_.file("bin") + ":/usr/bin:/bin").c_str());
   const ScopedEnv display("DISPLAY", ":0");
   platform.run_command("start mailto:orvendal@veltrane.example.org");
+  EXPECT_EQ(screen.cursor_row(), 1) << "nothing printed";
+  ASSERT_TRUE(wait_for_file("opened"));
   EXPECT_EQ(read_file("opened"), "1|mailto:orvendal@veltrane.example.org|");
+  const pid_t opener = std::atoi(read_file("pid").c_str());
+  ASSERT_GT(opener, 0);
+  EXPECT_EQ(::kill(opener, 0), 0) << "the opener still sleeps";
+  EXPECT_NE(process_stat_field(opener, 4), ::getpid()) << "parent";
+  EXPECT_EQ(process_stat_field(opener, 6), opener) << "session";
+  for (int fd = 0; fd <= 2; ++fd) {
+    SCOPED_TRACE(fd);
+    const std::string link = "/proc/" + std::to_string(opener) + "/fd/" + std::to_string(fd);
+    char target[64] = {};
+    ::readlink(link.c_str(), target, sizeof target - 1);
+    EXPECT_STREQ(target, "/dev/null");
+  }
+  int status = 0;
+  EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1) << "a child of ours is left";
+  EXPECT_EQ(errno, ECHILD);
+  ::kill(opener, SIGKILL);
+}
+
+// An opener that cannot be started is the interpreter's line on the screen.
+TEST_F(InterpreterTest, StartWithAnOpenerThatCannotRun) {
+  ASSERT_EQ(::mkdir("bin", 0755), 0);
+  write_file("bin/xdg-open", "MZ\x90");
+  ::chmod("bin/xdg-open", 0755);
+  const ScopedEnv path("PATH", folder_.file("bin").c_str());
+  const ScopedEnv display("DISPLAY", ":0");
+  platform.run_command("start http://veltrane.example.org");
+  EXPECT_EQ(row(1), "Cannot run xdg-open: Exec format error");
 }
 
 // Without an opener, "start" says so on the screen and returns.

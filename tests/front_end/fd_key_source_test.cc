@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <string>
@@ -6,9 +7,9 @@
 #include "front_end/core/decoding_key_reader.h"
 #include "front_end/core/failure.h"
 #include "front_end/core/platform.h"
-#include "front_end/core/scripted_io.h"
 #include "front_end/posix/terminal_session.h"
 #include "front_end/posix/unique_fd.h"
+#include "tests/support/scripted_io.h"
 
 namespace front_end {
 namespace {
@@ -50,6 +51,27 @@ TEST(FdKeySource, EndOfInputEndsTheRun) {
   FdKeySource keys(input.read_end.get());
   input.write_end.reset();
   EXPECT_THROW(keys.read_available(-1), ProgramEnd);
+}
+
+// A wait that the system refuses (here poll's EINVAL: more descriptors than RLIMIT_NOFILE allows)
+// ends the run like a hang-up, instead of passing for a timeout that the key wait spins on.
+TEST(FdKeySource, FailingWaitEndsTheRun) {
+  Pipe input;
+  Pipe wake;
+  FdKeySource keys(input.read_end.get(), wake.read_end.get());
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit one = saved;
+  one.rlim_cur = 1;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &one), 0);
+  bool ended = false;
+  try {
+    keys.read_available(-1);
+  } catch (const ProgramEnd&) {
+    ended = true;
+  }
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+  EXPECT_TRUE(ended);
 }
 
 // Over a real descriptor, a lone Escape is told from an arrow by the quiet after it.

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "front_end/core/scripted_io.h"
+#include "tests/support/scripted_io.h"
 #include "tests/support/test_support.h"
 
 namespace front_end {

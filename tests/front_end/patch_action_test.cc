@@ -15,9 +15,9 @@
 
 #include "distribution/assembly.h"
 #include "front_end/core/folder_guard.h"
-#include "front_end/core/scripted_io.h"
 #include "front_end/installer/distribution_layout.h"
 #include "front_end/installer/menu.h"
+#include "tests/support/scripted_io.h"
 #include "tests/support/test_support.h"
 
 namespace front_end {

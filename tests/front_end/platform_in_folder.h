@@ -9,7 +9,7 @@
 
 #include "front_end/core/failure.h"
 #include "front_end/core/platform.h"
-#include "front_end/core/scripted_io.h"
+#include "tests/support/scripted_io.h"
 #include "tests/support/test_support.h"
 
 namespace front_end {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "front_end/core/scripted_io.h"
+#include "tests/support/scripted_io.h"
 
 namespace front_end {
 namespace {

@@ -1,7 +1,7 @@
 // A tiny program over the platform layer for the run in a real terminal: it
 // draws a header and two menu bars, shows the code of each key it reads, and
-// ends with "q" (end_program), "f" (a failing set_colors: the failure report)
-// or "e" (an exception that escapes main).
+// ends with "q" (end_program, status 0), "f" (a failing set_colors: the
+// failure report, status 1) or "e" (an exception that escapes main).
 #include <unistd.h>
 
 #include <cstdio>
@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
     run(platform);
   } catch (const front_end::PlatformFailure& failure) {
     platform.report_failure(failure);
+    return 1;
   } catch (const front_end::ProgramEnd&) {
   }
   return 0;

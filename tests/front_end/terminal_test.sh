@@ -99,7 +99,8 @@ press_until_ended() {
   ended
 }
 wait_until "the end" press_until_ended
-[ "$(cat status)" = 0 ] || fail "exit status $(cat status)"
+# A run that ends with the failure report is not a success.
+[ "$(cat status)" = 1 ] || fail "exit status $(cat status)"
 same_mode
 
 echo "== signals that end the program"

@@ -6,7 +6,7 @@
 
 #include "front_end/core/cp437.h"
 #include "front_end/core/platform.h"
-#include "front_end/core/scripted_io.h"
+#include "tests/support/scripted_io.h"
 
 namespace front_end {
 namespace {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The installer used the hard way, each run in a real terminal (tmux, 80 x 25)
 # in a folder with the distribution file and the sample image: closed standard
-# streams, a file-size limit that the patch action runs into, and a command
-# interpreter that resets the terminal. Every run must give the terminal back
-# in the mode it had, and end with the status that the case says.
+# streams, a file-size limit that the patch action runs into, a command
+# interpreter that resets the terminal, and a desktop opener that does not
+# return. Every run must give the terminal back in the mode it had, and end
+# with the status that the case says.
 #   hostile_use_test.sh DISTRIBUTION_FILE SAMPLE_IMAGE
 set -euo pipefail
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
@@ -18,6 +19,7 @@ sockets=()
 source "$here/../support/tmux.sh"
 cleanup() {
   for socket in "${sockets[@]}"; do stop_tmux_server; done
+  if [ -s "$work/opener-pid" ]; then kill "$(cat "$work/opener-pid")" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -123,7 +125,7 @@ for limit in 2000 200; do
       ended
     }
     wait_until "the end" press_until_ended
-    expect_end 0
+    expect_end 1 # the failure report is not a success
     # The half-extracted tool goes with the run.
     folder_holds "krv.smc zozez.exe " || fail "the folder holds: $(cd "$run/folder" && ls -A)"
   fi
@@ -166,5 +168,43 @@ blocked=$(sed -n 's/^SigBlk:\t//p' "$work/interpreter-signals")
 ignored=$(sed -n 's/^SigIgn:\t//p' "$work/interpreter-signals")
 (((0x$blocked | (0x$ignored & ~0x180000000)) == 0)) ||
   fail "the interpreter started with signals blocked or ignored: $(cat "$work/interpreter-signals")"
+
+echo "== a desktop opener that does not return"
+# It sleeps as long as a browser may stay open: "Visiter" must give the menu back while it
+# sleeps, with the opener on its own, no child of the front end's, and no zombie left.
+mkdir -p "$work/bin"
+cat > "$work/bin/xdg-open" <<END
+#!/bin/sh
+printf '%s\n' "\$*" > '$work/opened.part'
+echo \$\$ > '$work/opener-pid'
+mv '$work/opened.part' '$work/opened'
+exec sleep 600
+END
+chmod +x "$work/bin/xdg-open"
+start opener true "" "-u COMSPEC -u WAYLAND_DISPLAY DISPLAY=:0 PATH=$work/bin:$PATH"
+wait_until "the menu" pane_has "Quitter"
+for _ in 1 2 3; do tm send-keys -t t Down; done
+wait_until "Visiter selected" bar_is 14 "Visiter         |15 on 1"
+tm send-keys -t t Enter
+wait_until "the opener's start" [ -s "$work/opened" ]
+[ "$(cat "$work/opened")" = "http://veltrane.example.org" ] || fail "the opener got: $(cat "$work/opened")"
+# The menu takes keys again while the opener sleeps.
+tm send-keys -t t Down
+wait_until "Mailer selected" bar_is 15 "Mailer          |15 on 1"
+pane_has "Ouverture du navigateur." || fail "the entry's text is gone"
+opener=$(cat "$work/opener-pid")
+kill -0 "$opener" 2>/dev/null || fail "the opener does not sleep any more"
+front_end=$(cat "$run/pid")
+read -r parent session terminal < <(ps -o ppid=,sid=,tty= -p "$opener")
+[ "$parent" != "$front_end" ] || fail "the opener is the front end's child"
+[ "$session" = "$opener" ] && [ "$terminal" = "?" ] ||
+  fail "the opener is tied to the terminal: session $session, terminal $terminal"
+children=$(ps -o pid=,stat=,args= --ppid "$front_end" || true)
+[ -z "$children" ] || fail "the front end has children: $children"
+tm send-keys -t t Down
+wait_until "Quitter selected" bar_is 16 "Quitter         |15 on 1"
+tm send-keys -t t Enter
+expect_end 0
+kill "$opener"
 
 echo "PASS"

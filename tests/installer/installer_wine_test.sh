@@ -129,7 +129,7 @@ row6=$(cells 6 1 80)
 shown="${row6%|*}$(pane_row 7)"
 [ "$shown" = "$farewell" ] || fail "rows 6-7 show '$shown'"
 
-echo "== an image that is a folder: the failure report, then a key ends the run"
+echo "== an image that is a folder: the failure report, then a key ends the run with status 1"
 rm -f "$folder/krv.smc" "$folder/zozez.smc"
 mkdir "$folder/krv.smc"
 start_installer 80 25
@@ -145,6 +145,6 @@ press_until_ended() {
   ended
 }
 wait_until "the end" press_until_ended
-expect_end 0
+expect_end 1 # the failure report is not a success
 
 echo "PASS"

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "front_end/core/scripted_io.h"
 #include "front_end/installer/menu.h"
+#include "tests/support/scripted_io.h"
 #include "tests/support/test_support.h"
 
 namespace front_end {

@@ -9,9 +9,9 @@
 
 #include "front_end/core/cp437.h"
 #include "front_end/core/platform.h"
-#include "front_end/core/scripted_io.h"
 #include "front_end/windows/wide_text.h"
 #include "tests/front_end/platform_in_folder.h"
+#include "tests/support/scripted_io.h"
 #include "tests/support/test_support.h"
 
 namespace front_end {
