@@ -17,6 +17,7 @@ const std::string kApplying = "Application de p.ips...\n";
 const std::string kSuccess = "\nPatch appliqué avec succès !\n";
 const std::string kIncomplete = "p.ips: erreur indeterminée, procédure incomplète\n";
 const std::string kInvalid = "p.ips: Format de patch invalide\n";
+const std::string kTrailing = "p.ips: octets en trop après la marque de fin \"EOF\" (3 au plus)\n";
 
 std::string zeros(size_t n) {
   return std::string(n, '\0');
@@ -66,21 +67,20 @@ std::vector<ApplyCase> apply_cases() {
       {"wrong header never opens the target", "PATCx", std::nullopt, 1, kInvalid, std::nullopt},
       {"shorter than a header", "PAT", kSixteen, 1, kInvalid, kSixteen},
       {"empty patch", "", kSixteen, 1, kInvalid, kSixteen},
-      {"header alone is incomplete", "PATCH", kSixteen, 1, kApplying + kIncomplete, kSixteen},
-      // The offset of the record after the end marker is read as the truncation length.
-      {"records after the end marker are not applied",
+      {"header alone is incomplete", "PATCH", kSixteen, 1, kIncomplete, kSixteen},
+      // More than a truncation length after the end marker: nothing is applied.
+      {"records after the end marker refuse the patch",
        PatchBuilder().regular(0, "A").end_marker().regular(0x10, "B").end_marker().bytes(),
-       kSixteen, 0, kApplying + "regular  000000 0001\rtruncate 000010     " + kSuccess,
-       "A" + kSixteen.substr(1)},
+       kSixteen, 1, kTrailing, kSixteen},
       {"one byte after the end marker: no truncation",
        PatchBuilder().end_marker().raw("\x00").bytes(), kSixteen, 0, kApplying + kSuccess,
        kSixteen},
       {"two bytes after the end marker: no truncation",
        PatchBuilder().end_marker().raw(bytes({0, 0})).bytes(), kSixteen, 0, kApplying + kSuccess,
        kSixteen},
-      {"four bytes after the end marker: the first three count",
-       PatchBuilder().end_marker().raw(bytes({0, 0, 4, 0x7F})).bytes(), kSixteen, 0,
-       kApplying + "truncate 000004     " + kSuccess, "0123"},
+      {"four bytes after the end marker refuse the patch",
+       PatchBuilder().end_marker().raw(bytes({0, 0, 4, 0x7F})).bytes(), kSixteen, 1, kTrailing,
+       kSixteen},
       {"truncation length 0 empties the file", PatchBuilder().end_marker().number(0, 3).bytes(),
        kSixteen, 0, kApplying + "truncate 000000     " + kSuccess, ""},
       {"record at the end appends without fill",
@@ -111,16 +111,19 @@ std::vector<ApplyCase> apply_cases() {
        "L123456789Kbcdef"},
       {"missing target is not created", "PATCHEOF", std::nullopt, 1,
        "t.bin: No such file or directory\n", std::nullopt},
-      {"no end marker: earlier records stay", PatchBuilder().regular(0, "Q").bytes(), kSixteen, 1,
-       kApplying + "regular  000000 0001\r" + kIncomplete, "Q" + kSixteen.substr(1)},
-      {"ends in a record head: nothing of it is done, not even the fill",
+      // A patch that is not whole is refused before the target is opened.
+      {"no end marker: no record is applied", PatchBuilder().regular(0, "Q").bytes(), kSixteen, 1,
+       kIncomplete, kSixteen},
+      {"ends in a record head: nothing is done, not even the fill",
        PatchBuilder().regular(0, "Q").number(0x100, 3).number(0, 2).number(5, 2).bytes(), kSixteen,
-       1, kApplying + "regular  000000 0001\r" + kIncomplete, "Q" + kSixteen.substr(1)},
-      {"ends in an offset", PatchBuilder().raw(bytes({0, 1})).bytes(), kSixteen, 1,
-       kApplying + kIncomplete, kSixteen},
-      {"ends in regular data: fill and the bytes before the break are written",
-       PatchBuilder().number(0x20, 3).number(4, 2).raw("ab").bytes(), kSixteen, 1,
-       kApplying + "regular  000020 0004\r" + kIncomplete, kSixteen + zeros(16) + "ab"},
+       1, kIncomplete, kSixteen},
+      {"ends in an offset", PatchBuilder().raw(bytes({0, 1})).bytes(), kSixteen, 1, kIncomplete,
+       kSixteen},
+      {"ends in regular data: no fill, no byte",
+       PatchBuilder().number(0x20, 3).number(4, 2).raw("ab").bytes(), kSixteen, 1, kIncomplete,
+       kSixteen},
+      {"cut patch with a missing target: the patch is reported",
+       PatchBuilder().regular(0, "Q").bytes(), std::nullopt, 1, kIncomplete, std::nullopt},
   };
 }
 
