@@ -1,12 +1,16 @@
 // Feeds arbitrary bytes to the patch reader as a patch file and applies it to a
 // small target. Files live in memory (memfd), reached by /proc paths. Run it
 // with -close_fd_mask=2 (tools/fuzz.sh does): the tool reports every patch on standard error.
+// A patch that fails must leave the target as it was: writes to memory do not
+// fail, so every failure is the patch's, found before the target is touched.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "vtips/apply.h"
@@ -22,6 +26,17 @@ struct MemoryFile {
     ftruncate(fd, length);
   }
   off_t size() const { return lseek(fd, 0, SEEK_END); }
+  // True when the file holds exactly `bytes` at its start and nothing but a
+  // hole from the next page on: what reset() left, so nothing was written since.
+  bool holds_only(const uint8_t* bytes, size_t count) const {
+    uint8_t start[64] = {};
+    if (count > sizeof start || pread(fd, start, count, 0) != static_cast<ssize_t>(count)) {
+      return false;
+    }
+    const off_t page = sysconf(_SC_PAGESIZE);
+    return std::memcmp(start, bytes, count) == 0 &&
+           (size() <= page || (lseek(fd, page, SEEK_DATA) < 0 && errno == ENXIO));
+  }
   int fd;
 };
 
@@ -41,6 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   target.reset(kTarget, sizeof kTarget - 1, target_length);
   const int result = vtips::apply_patch(patch.path().c_str(), target.path().c_str());
   if (result != 0 && result != 1) __builtin_trap();
+  if (result == 1 &&
+      (target.size() != target_length || !target.holds_only(kTarget, sizeof kTarget - 1))) {
+    __builtin_trap();
+  }
   if (target.size() > kHighestEnd) __builtin_trap();
   return 0;
 }

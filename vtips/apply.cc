@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "stream_bytes.h"
+#include "vtips/checked_patch.h"
 #include "vtips/file_system.h"
 #include "vtips/format.h"
 #include "vtips/messages.h"
@@ -31,13 +32,6 @@ void show_record_progress(std::string_view kind, off_t ofs, long size) {
   end = put_hex(end, static_cast<unsigned long>(size), 4);
   *end++ = '\r';
   progress_text({line, static_cast<size_t>(end - line)});
-}
-
-bool has_patch_header(FILE* patch_file) {
-  for (int i = 0; i < kPatchHeaderLength; ++i) {
-    if (read_stream_byte(patch_file) != kPatchHeader[i]) return false;
-  }
-  return true;
 }
 
 // Writes the records to the target, byte by byte: the patch through its stream,
@@ -156,22 +150,23 @@ int finish_after_end_marker(FILE* patch_file, const char* patch_filename,
 }  // namespace
 
 int apply_patch(const char* patch_filename, const char* target_filename) {
-  Stream patch_file = my_fopen(patch_filename, "rb", nullptr);
-  if (!patch_file) return 1;
-  if (!has_patch_header(patch_file.get())) {
-    if (const int error_number = read_error(patch_file.get()); error_number != 0) {
-      report_file_error(patch_filename, error_number);
-    } else {
-      message("%s: Format de patch invalide\n", patch_filename);
-    }
-    return 1;
-  }
+  // The whole patch is read once before the target is opened: a patch that is
+  // not whole changes nothing.
+  CheckedPatch patch;
+  if (!open_checked_patch(patch_filename, patch)) return 1;
   off_t target_size = 0;
   Stream target_file = my_fopen(target_filename, "r+b", &target_size);
   if (!target_file) return 1;
+  // Writing the patch into itself would read back its own writes.
+  if (same_open_file(patch.named.get(), target_file.get())) {
+    message("%s: le patch ne peut pas s'appliquer à lui-même (%s)\n", patch_filename,
+            target_filename);
+    return 1;
+  }
   message("Application de %s...\n", patch_filename);
 
-  RecordApplier applier(patch_file.get(), target_file.get(), target_size);
+  FILE* const patch_file = patch.records();
+  RecordApplier applier(patch_file, target_file.get(), target_size);
   Step end = applier.run();
   // The records before a break in the patch stay applied: their bytes must reach the file.
   if (end != Step::kTargetFailed && !applier.flush()) end = Step::kTargetFailed;
@@ -194,7 +189,7 @@ int apply_patch(const char* patch_filename, const char* target_filename) {
     report_target_failure(target_filename, error_number);
     return 1;
   }
-  return finish_after_end_marker(patch_file.get(), patch_filename, target_filename);
+  return finish_after_end_marker(patch_file, patch_filename, target_filename);
 }
 
 }  // namespace vtips

@@ -12,6 +12,7 @@
 #include "vtips/file_system.h"
 #include "vtips/format.h"
 #include "vtips/messages.h"
+#include "vtips/patch_output.h"
 #include "vtips/stream.h"
 
 namespace vtips {
@@ -127,13 +128,13 @@ FileFailure write_blocks(FILE* patch_file, const char* patch_filename, Inputs& i
 
 // Everything after the header: the records, the end marker, the truncation
 // length when a source is longer than the target, and the success message.
-int write_patch_body(Stream& patch_stream, const char* patch_filename, Inputs& inputs) {
+int write_patch_body(PatchOutput& patch_output, const char* patch_filename, Inputs& inputs) {
   ByteReader target_file(inputs.target_stream.get());
   std::vector<ByteReader> source_file;
   source_file.reserve(inputs.source_streams.size());
   for (const Stream& source : inputs.source_streams) source_file.emplace_back(source.get());
 
-  FILE* const patch_file = patch_stream.get();
+  FILE* const patch_file = patch_output.get();
   if (const FileFailure failure =
           write_blocks(patch_file, patch_filename, inputs, source_file, target_file);
       failure.filename != nullptr) {
@@ -150,7 +151,7 @@ int write_patch_body(Stream& patch_stream, const char* patch_filename, Inputs& i
       writevalue(static_cast<long>(inputs.target_size), patch_file, kOffsetWidth);
     }
   }
-  if (const int error_number = close_stream(patch_stream); error_number != 0) {
+  if (const int error_number = patch_output.commit(); error_number != 0) {
     return report_failure_after_progress({patch_filename, error_number});
   }
   message("\nPatch crée avec succès !\n");
@@ -162,14 +163,15 @@ int create_with_inputs(const char* patch_filename, Inputs& inputs) {
     message("%s: le patch ne peut pas remplacer un des fichiers comparés\n", patch_filename);
     return 1;
   }
-  Stream patch_stream = my_fopen(patch_filename, "wb", nullptr);
-  if (!patch_stream) return 1;
+  // An earlier patch of that name stays as it was unless the new one is whole.
+  PatchOutput patch_output(patch_filename);
+  if (patch_output.get() == nullptr) return 1;
   message("Création de %s...\n", patch_filename);
-  if (std::fwrite(kPatchHeader, 1, kPatchHeaderLength, patch_stream.get()) != kPatchHeaderLength) {
+  if (std::fwrite(kPatchHeader, 1, kPatchHeaderLength, patch_output.get()) != kPatchHeaderLength) {
     report_file_error(patch_filename, errno);
     return 1;
   }
-  return write_patch_body(patch_stream, patch_filename, inputs);
+  return write_patch_body(patch_output, patch_filename, inputs);
 }
 
 }  // namespace

@@ -12,15 +12,21 @@ namespace {
 constexpr size_t kStreamBufferSize = 128 * 1024;
 }  // namespace
 
-Stream my_fopen(const char* filename, const char* mode, off_t* size) {
-  Stream stream(open_file_stream(filename, mode));
+Stream buffered_stream(FILE* file) {
+  Stream stream(file);
+  if (!stream) return stream;
+  // A C library may ignore the size when it is to allocate the buffer itself.
+  stream.get_deleter().buffer = std::make_unique<char[]>(kStreamBufferSize);
+  std::setvbuf(stream.get(), stream.get_deleter().buffer.get(), _IOFBF, kStreamBufferSize);
+  return stream;
+}
+
+Stream my_fopen(const char* filename, const char* mode, off_t* size, FileKinds accepted) {
+  Stream stream = buffered_stream(open_file_stream(filename, mode, accepted));
   if (!stream) {
     report_file_error(filename, errno);
     return stream;
   }
-  // A C library may ignore the size when it is to allocate the buffer itself.
-  stream.get_deleter().buffer = std::make_unique<char[]>(kStreamBufferSize);
-  std::setvbuf(stream.get(), stream.get_deleter().buffer.get(), _IOFBF, kStreamBufferSize);
   if (size != nullptr) {
     if (const int error_number = stream_file_size(stream.get(), size); error_number != 0) {
       report_file_error(filename, error_number);

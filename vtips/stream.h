@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "vtips/file_system.h"
+
 namespace vtips {
 
 /// Closes the stream; owns the stream's buffer, which must outlive it.
@@ -20,7 +22,12 @@ using Stream = std::unique_ptr<FILE, StreamCloser>;
 /// Opens filename in mode with a large buffer; on failure reports
 /// "<filename>: <system error>" and returns an empty handle. When size is
 /// given it receives the file's length and the stream is left at offset 0.
-Stream my_fopen(const char* filename, const char* mode, off_t* size);
+/// Reading, only the accepted kinds of file are opened (open_file_stream).
+Stream my_fopen(const char* filename, const char* mode, off_t* size,
+                FileKinds accepted = FileKinds::kRegular);
+
+/// Takes an open stream (or nullptr) into a handle and gives it a large buffer.
+Stream buffered_stream(FILE* stream);
 
 /// Closes the stream; returns 0, or the errno of a failed flush or close.
 int close_stream(Stream& stream);

@@ -52,7 +52,6 @@ std::string DecodingKeyReader::read_key(int timeout_ms) {
       wait_ms = wait_ms < 0 ? escape_ms : std::min(wait_ms, escape_ms);
     }
     std::string more = source_.read_available(wait_ms);
-    if (source_.take_resize()) resized_ = true;
     const auto now = Clock::now();
     if (!more.empty()) {
       pending_ += more;
@@ -64,13 +63,10 @@ std::string DecodingKeyReader::read_key(int timeout_ms) {
       if (decode_pending(true, key)) return key;
       continue;
     }
-    if (resized_ || (!forever && now >= deadline)) return {};
+    // A wait cut short (the screen to draw again) or over: the caller looks at the screen.
+    if (!partial) return {};
+    if (!forever && now >= deadline) return {};
   }
-}
-
-bool DecodingKeyReader::take_resize() {
-  const bool source_resized = source_.take_resize();  // asked every time, so that it is cleared
-  return std::exchange(resized_, false) || source_resized;
 }
 
 }  // namespace front_end

@@ -16,14 +16,9 @@ class DecodingKeyReader : public KeyReader {
   /// Reads the bytes of `source`.
   explicit DecodingKeyReader(KeySource& source) : source_(source) {}
 
-  /// The next complete key; keys that decode to nothing are skipped.
+  /// The next complete key; keys that decode to nothing are skipped. "" as soon as a wait of the
+  /// source is cut short with no key complete.
   std::string read_key(int timeout_ms) override;
-
-  /// True once after the source reported a resize.
-  bool take_resize() override;
-
-  /// Hands the reclaim to the terminal that the bytes come from.
-  void reclaim_after_command() override { source_.reclaim_after_command(); }
 
  private:
   /// Takes the next complete key from the bytes read; false when there is none.
@@ -32,7 +27,6 @@ class DecodingKeyReader : public KeyReader {
   KeySource& source_;
   std::string pending_;  // key bytes read but not yet decoded
   std::chrono::steady_clock::time_point last_input_{};
-  bool resized_ = false;
 };
 
 }  // namespace front_end

@@ -109,7 +109,7 @@ int Platform::run_command(std::string_view command_line) {
   show(decoder.finish());
   files_.forget_cached();
   // The command may have changed the terminal's mode or drawn on it behind the model's back.
-  keys_.reclaim_after_command();
+  presenter_.reclaim_after_command();
   present();
   return exit_status;
 }
@@ -148,13 +148,13 @@ void Platform::report_failure(const PlatformFailure& failure) noexcept {
 }
 
 void Platform::present() {
-  if (keys_.take_resize()) presenter_.invalidate();
+  if (presenter_.take_repaint()) presenter_.invalidate();
   presenter_.present(screen_);
 }
 
 std::string Platform::read_key_within(int timeout_ms) {
   std::string key = keys_.read_key(timeout_ms);
-  if (keys_.take_resize()) {
+  if (presenter_.take_repaint()) {
     presenter_.invalidate();
     presenter_.present(screen_);
   }

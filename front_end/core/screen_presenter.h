@@ -17,6 +17,14 @@ class ScreenPresenter {
 
   /// Makes the next present draw every cell again (after a resize).
   virtual void invalidate() = 0;
+
+  /// True once after the screen changed its size, or was taken back after a command line, when
+  /// everything must be drawn again.
+  virtual bool take_repaint() { return false; }
+
+  /// Puts the keyboard and screen back in the program's own modes after a command line, which
+  /// may have changed them or written on the screen.
+  virtual void reclaim_after_command() {}
 };
 
 }  // namespace front_end

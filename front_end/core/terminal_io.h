@@ -14,15 +14,8 @@ class KeySource {
   virtual ~KeySource() = default;
 
   /// Waits up to timeout_ms (-1: without limit) for input and returns the bytes that are waiting;
-  /// empty when none came in time, or when the wait was cut short by a resize.
+  /// empty when none came in time, or when the wait was cut short (by a resize, for instance).
   virtual std::string read_available(int timeout_ms) = 0;
-
-  /// True once after the terminal changed its size: everything must be drawn again.
-  virtual bool take_resize() { return false; }
-
-  /// Puts the terminal back in the program's own mode after a command line, which may have
-  /// changed it.
-  virtual void reclaim_after_command() {}
 };
 
 /// Where the terminal's output goes.

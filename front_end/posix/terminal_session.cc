@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "front_end/core/failure.h"
-#include "front_end/core/screen_model.h"
 
 namespace front_end {
 
@@ -157,13 +156,10 @@ bool catch_fatal_signal(int signal, struct sigaction& previous) {
   return ::sigaction(signal, &action, nullptr) == 0;
 }
 
-// The refusal for a terminal of this size, or "" when the screen fits.
-std::string size_problem(const winsize& size) {
-  if (size.ws_col < ScreenModel::kColumns || size.ws_row < ScreenModel::kRows) {
-    return "Le terminal doit avoir au moins 80 colonnes et 25 lignes (il en a " +
-           std::to_string(size.ws_col) + " x " + std::to_string(size.ws_row) + ").";
-  }
-  return {};
+// The one line that refuses a terminal of this size.
+std::string terminal_size_refusal(int columns, int rows) {
+  return "Le terminal doit avoir au moins 80 colonnes et 25 lignes (il en a " +
+         std::to_string(columns) + " x " + std::to_string(rows) + ").";
 }
 
 }  // namespace
@@ -176,7 +172,8 @@ std::string terminal_problem() {
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) {
     return "La taille du terminal est inconnue.";
   }
-  return size_problem(size);
+  if (holds_screen(size.ws_col, size.ws_row)) return {};
+  return terminal_size_refusal(size.ws_col, size.ws_row);
 }
 
 std::string FdKeySource::read_available(int timeout_ms) {
@@ -217,7 +214,8 @@ TerminalSession::WakePipe::WakePipe() {
   }
 }
 
-TerminalSession::TerminalSession() : keys_(STDIN_FILENO, wake_.read_end.get()) {
+TerminalSession::TerminalSession()
+    : keys_(STDIN_FILENO, wake_.read_end.get()), fit_(terminal_size_refusal) {
   ::tcgetattr(STDIN_FILENO, &saved_mode);
   raw_mode = saved_mode;
   raw_mode.c_iflag &= ~(BRKINT | ICRNL | INPCK | ISTRIP | IXON | INLCR | IGNCR);
@@ -256,33 +254,31 @@ TerminalSession::~TerminalSession() {
 }
 
 std::string TerminalSession::read_available(int timeout_ms) {
-  const bool fitted = fits_;
+  const bool fitted = fit_.fits();
   std::string bytes = keys_.read_available(timeout_ms);
   check_size();
   // No key acts on a screen that cannot be seen, nor later on the one that comes back: bytes
   // read across the return to a fitting size were typed while the screen was away.
-  if (!fitted || !fits_) return {};
+  if (!fitted || !fit_.fits()) return {};
   return bytes;
 }
 
-bool TerminalSession::take_resize() {
+bool TerminalSession::take_repaint() {
   check_size();
-  if (keys_.take_resize()) repaint_ = true;
-  if (!fits_ || !repaint_) return false;
-  repaint_ = false;
-  return true;
+  if (keys_.take_resize()) fit_.need_repaint();
+  return fit_.take_repaint();
 }
 
 void TerminalSession::reclaim_after_command() {
   // What the command did to the terminal's mode or its cells is undone.
   if (raw_mode_on) ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode);
-  repaint_ = true;
+  fit_.need_repaint();
 }
 
 void TerminalSession::write(std::string_view bytes) {
   check_size();
-  if (!fits_) {
-    repaint_ = true;  // the frame is lost: everything is painted once the terminal fits
+  if (!fit_.fits()) {
+    fit_.need_repaint();  // the frame is lost: everything is painted once the terminal fits
     return;
   }
   write_all(STDOUT_FILENO, bytes.data(), bytes.size());
@@ -293,19 +289,15 @@ void TerminalSession::check_size() {
   size_changed = 0;
   winsize size{};
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return;
-  const std::string problem = size_problem(size);
-  if (problem.empty()) {
-    if (!fits_) {
-      // What was typed while the screen was away and is still queued goes with it.
-      ::tcflush(STDIN_FILENO, TCIFLUSH);
-      repaint_ = true;
-    }
-    fits_ = true;
-    return;
-  }
+  // Each change of size is looked at once, and the terminal may have been written over since
+  // (a stop, a shell): the refusal line is shown again whenever the terminal is too small.
+  fit_.show_notice_again();
+  const FitChange change = fit_.measure(size.ws_col, size.ws_row);
+  // What was typed while the screen was away and is still queued goes with it.
+  if (change.fits_again) ::tcflush(STDIN_FILENO, TCIFLUSH);
+  if (change.notice.empty()) return;
   // A screen cut by the terminal's edges would be garbled: this one line stands in for it.
-  fits_ = false;
-  const std::string notice = "\x1b[0m\x1b[H\x1b[2J" + problem + "\x1b[?25h";
+  const std::string notice = "\x1b[0m\x1b[H\x1b[2J" + change.notice + "\x1b[?25h";
   write_all(STDOUT_FILENO, notice.data(), notice.size());
 }
 

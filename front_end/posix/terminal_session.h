@@ -18,6 +18,7 @@
 
 #include "front_end/core/decoding_key_reader.h"
 #include "front_end/core/native_system.h"
+#include "front_end/core/screen_fit.h"
 #include "front_end/core/terminal_io.h"
 #include "front_end/core/terminal_renderer.h"
 #include "front_end/posix/unique_fd.h"
@@ -39,7 +40,7 @@ class FdKeySource : public KeySource {
   std::string read_available(int timeout_ms) override;
 
   /// True once after a byte arrived on the wake descriptor.
-  bool take_resize() override;
+  bool take_resize();
 
  private:
   int input_fd_;
@@ -49,7 +50,10 @@ class FdKeySource : public KeySource {
 
 /// Raw mode on the terminal of standard input and output for the session's life; keys are
 /// decoded from its bytes, the screen is drawn with escape sequences.
-class TerminalSession : public ConsoleSession, public KeySource, public OutputSink {
+class TerminalSession : public ConsoleSession,
+                        public KeySource,
+                        public OutputSink,
+                        public ScreenPresenter {
  public:
   /// Puts the terminal in raw mode; call only when terminal_problem() is "".
   TerminalSession();
@@ -61,14 +65,20 @@ class TerminalSession : public ConsoleSession, public KeySource, public OutputSi
   /// The keys decoded from standard input.
   KeyReader& keys() override { return decoder_; }
 
-  /// The renderer onto standard output.
-  ScreenPresenter& presenter() override { return renderer_; }
+  /// The terminal's screen, drawn by the renderer onto standard output.
+  ScreenPresenter& presenter() override { return *this; }
 
   /// Waits for key bytes on standard input; none while the terminal is too small.
   std::string read_available(int timeout_ms) override;
 
+  /// Sends what changed to the terminal.
+  void present(ScreenModel& model) override { renderer_.present(model); }
+
+  /// The next frame repaints everything.
+  void invalidate() override { renderer_.invalidate(); }
+
   /// True once after the terminal was resized or taken back, when it is large enough.
-  bool take_resize() override;
+  bool take_repaint() override;
 
   /// Raw mode again, and everything painted again at the next resize check.
   void reclaim_after_command() override;
@@ -93,8 +103,7 @@ class TerminalSession : public ConsoleSession, public KeySource, public OutputSi
   // The signals that the session handles (the fatal ones, resize, stop and continue), with the
   // handling they had before.
   std::vector<std::pair<int, struct sigaction>> caught_signals_;
-  bool fits_ = true;      // the terminal holds the 80 x 25 screen
-  bool repaint_ = false;  // everything must be painted again once the terminal fits
+  ScreenFit fit_;  // whether the terminal holds the 80 x 25 screen
   DecodingKeyReader decoder_{*this};
   TerminalRenderer renderer_{*this};
 };

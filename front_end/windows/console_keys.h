@@ -31,11 +31,11 @@ class ConsoleKeyReader : public KeyReader {
   std::string read_key(int timeout_ms) override;
 
   /// True once after a buffer-size event or a command line.
-  bool take_resize() override;
+  bool take_resize();
 
   /// The console's modes again, and everything drawn again: a program that the command line
   /// started may have changed them or written on the console itself.
-  void reclaim_after_command() override;
+  void reclaim_after_command();
 
  private:
   /// Reads the events waiting and keeps the keys they give; false when reading fails.

@@ -8,6 +8,7 @@
 
 #include "front_end/core/screen_model.h"
 #include "front_end/windows/wide_text.h"
+#include "front_end/windows/window_fit.h"
 
 namespace front_end {
 
@@ -96,7 +97,8 @@ void write_error_line(const std::string& utf8) {
 WindowsConsoleSession::WindowsConsoleSession()
     : output_(::GetStdHandle(STD_OUTPUT_HANDLE)),
       keys_(::GetStdHandle(STD_INPUT_HANDLE), apply_session_modes),
-      renderer_(output_) {
+      renderer_(output_),
+      fit_(window_size_problem) {
   saved.input = ::GetStdHandle(STD_INPUT_HANDLE);
   saved.output = ::GetStdHandle(STD_OUTPUT_HANDLE);
   ::GetConsoleMode(saved.input, &saved.input_mode);
@@ -139,19 +141,17 @@ std::string WindowsConsoleSession::read_key(int timeout_ms) {
       while (!keys_.read_key(0).empty()) {
       }
     }
-    if (keys_.take_resize()) repaint_ = true;
+    if (keys_.take_resize()) fit_.need_repaint();
     if (!key.empty()) return key;
-    if (repaint_ && fit_.fits()) return {};
+    if (fit_.repaint_due()) return {};
     if (timeout_ms >= 0 && Clock::now() >= deadline) return {};
   }
 }
 
-bool WindowsConsoleSession::take_resize() {
+bool WindowsConsoleSession::take_repaint() {
   check_size();
-  if (keys_.take_resize()) repaint_ = true;
-  if (!fit_.fits() || !repaint_) return false;
-  repaint_ = false;
-  return true;
+  if (keys_.take_resize()) fit_.need_repaint();
+  return fit_.take_repaint();
 }
 
 void WindowsConsoleSession::present(ScreenModel& model) {
@@ -174,10 +174,7 @@ void WindowsConsoleSession::check_size() {
     show_notice(change.notice, window);
     renderer_.invalidate();
   }
-  if (change.repaint) {
-    repaint_ = true;
-    renderer_.invalidate();
-  }
+  if (change.fits_again) renderer_.invalidate();
 }
 
 void WindowsConsoleSession::show_notice(const std::string& line, const SMALL_RECT& window) {

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "front_end/core/native_system.h"
+#include "front_end/core/screen_fit.h"
 #include "front_end/windows/console_keys.h"
 #include "front_end/windows/console_renderer.h"
-#include "front_end/windows/window_fit.h"
 
 namespace front_end {
 
@@ -51,7 +51,7 @@ class WindowsConsoleSession : public ConsoleSession, public KeyReader, public Sc
 
   /// True once after a buffer-size event or a command line, or when the window holds the screen
   /// again; never while it is too small.
-  bool take_resize() override;
+  bool take_repaint() override;
 
   /// The console's modes again, and everything drawn again.
   void reclaim_after_command() override { keys_.reclaim_after_command(); }
@@ -74,8 +74,7 @@ class WindowsConsoleSession : public ConsoleSession, public KeyReader, public Sc
   HANDLE output_;
   ConsoleKeyReader keys_;
   ConsoleRenderer renderer_;
-  WindowFit fit_;
-  bool repaint_ = false;  // everything must be drawn again once the window holds the screen
+  ScreenFit fit_;
 };
 
 }  // namespace front_end

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "front_end/core/screen_model.h"
+#include "front_end/core/screen_fit.h"
 
 namespace front_end {
 
 std::string window_size_problem(int columns, int rows) {
-  if (columns >= ScreenModel::kColumns && rows >= ScreenModel::kRows) return {};
+  if (holds_screen(columns, rows)) return {};
   return "La fenêtre de la console doit avoir au moins 80 colonnes et 25 lignes (elle en a " +
          std::to_string(columns) + " x " + std::to_string(rows) + ").";
 }
@@ -28,24 +28,6 @@ std::vector<std::wstring> wrap_to_width(std::wstring_view line, int width) {
     line.remove_prefix(at_blank ? cut + 1 : cut);
   }
   return rows;
-}
-
-FitChange WindowFit::measure(int columns, int rows) {
-  FitChange change;
-  std::string problem = window_size_problem(columns, rows);
-  if (problem.empty()) {
-    change.repaint = !fits_;
-    fits_ = true;
-    return change;
-  }
-  // The notice stays as it is until the size that it gives is wrong.
-  if (fits_ || columns != notice_columns_ || rows != notice_rows_) {
-    change.notice = std::move(problem);
-    notice_columns_ = columns;
-    notice_rows_ = rows;
-  }
-  fits_ = false;
-  return change;
 }
 
 }  // namespace front_end

@@ -116,7 +116,7 @@ TEST(TerminalSession, KeysTypedWhileTooSmallAreDropped) {
       terminal.type("xq");
       terminal.resize(80, 25);
       ::raise(SIGWINCH);
-      if (noticed_by_repaint) given.push_back(session.take_resize() ? "repaint" : "no repaint");
+      if (noticed_by_repaint) given.push_back(session.take_repaint() ? "repaint" : "no repaint");
       given.push_back("large: " + session.read_available(0));
       given.push_back("then: " + session.read_available(0));
       terminal.drain();

@@ -60,9 +60,6 @@ class ScriptedKeys : public KeyReader {
   /// The next key decoded from the chunks; NoMoreKeys when it would wait without end.
   std::string read_key(int timeout_ms) override { return reader_.read_key(timeout_ms); }
 
-  /// True once after a resize; a script has none.
-  bool take_resize() override { return reader_.take_resize(); }
-
  private:
   ScriptedKeyBytes bytes_;
   DecodingKeyReader reader_{bytes_};

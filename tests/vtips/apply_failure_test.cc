@@ -11,25 +11,28 @@ using vtips_test::PatchBuilder;
 
 const char kSuccess[] = "Patch appliqué avec succès !";
 
-TEST(ApplyFailure, FullDiskIsReportedAndNeverCalledSuccess) {
+// A device such as /dev/full is refused as a target: a file size limit makes
+// the writes of a plain file fail instead, at each place where bytes go out.
+TEST(ApplyFailure, AFailedWriteIsReportedAndNeverCalledSuccess) {
   test_support::TempDir dir;
-  const std::string patch = dir.file("p.ips");
   struct Case {
     const char* name;
     std::string patch;
   } cases[] = {
-      {"regular record", PatchBuilder().regular(0, std::string(300'000, 'r')).end_marker().bytes()},
+      {"regular record", PatchBuilder().regular(0, std::string(60'000, 'r')).end_marker().bytes()},
       {"run record", PatchBuilder().run(0, 0xFFFF, 1).end_marker().bytes()},
       {"zero fill", PatchBuilder().regular(0x100000, "z").end_marker().bytes()},
-      {"small record flushed at close", PatchBuilder().regular(0, "s").end_marker().bytes()},
+      {"small record flushed at close", PatchBuilder().regular(0x2000, "s").end_marker().bytes()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    test_support::write_file(patch, c.patch);
-    const test_support::ProcessResult result = run_program({VTIPS_PATH, "a", patch, "/dev/full"});
+    test_support::write_file(dir.file("p.ips"), c.patch);
+    test_support::write_file(dir.file("t.bin"), "0123456789");
+    const test_support::ProcessResult result =
+        run_program({VTIPS_PATH, "a", "p.ips", "t.bin"}, {dir.path(), 0x2000});
+    EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_NE(result.err.find("/dev/full: No space left on device\n"), std::string::npos)
-        << result.err;
+    EXPECT_NE(result.err.find("t.bin: File too large\n"), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find(kSuccess), std::string::npos);
   }
 }
@@ -59,7 +62,6 @@ TEST(ApplyFailure, ImpossibleTruncationIsAFailure) {
     off_t size_limit;
     std::string error;
   } cases[] = {
-      {"a device has no length", "/dev/full", -1, "/dev/full: Invalid argument\n"},
       {"past the file size limit", dir.file("t.bin"), 4096,
        dir.file("t.bin") + ": File too large\n"},
   };

@@ -1,14 +1,20 @@
 #include "vtips/file_system.h"
 
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "common/windows/wide_text.h"
+#include "vtips/windows/device_name.h"
 #include "vtips/windows/error_number.h"
+#include "vtips/windows/temporary_name.h"
 
 namespace vtips {
 
@@ -46,18 +52,76 @@ int fail_with_last_error() {
   return -1;
 }
 
+// The identity of an open file: its volume's serial number and its index there.
+bool file_identity(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info) {
+  return GetFileInformationByHandle(handle, &info) != 0;
+}
+
+bool same_identity(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
+
 }  // namespace
 
-FILE* open_file_stream(const char* filename, const char* mode) {
+FILE* open_file_stream(const char* filename, const char* mode, FileKinds accepted) {
   const std::wstring name = common::wide_from_utf8(filename);
+  // A device is refused before it is opened: a serial port may keep the open
+  // or the first read waiting for ever.
+  if (is_device_name(name)) {
+    errno = EINVAL;
+    return nullptr;
+  }
   const std::wstring wide_mode = common::wide_from_utf8(mode);
   // Every mode the tool uses holds "b": a text-mode stream would stop reading at 0x1A.
   FILE* const stream = _wfopen(name.c_str(), wide_mode.c_str());
   if (stream == nullptr) {
     const int error_number = errno;
     errno = is_folder(name) ? EISDIR : error_number;
+    return nullptr;
+  }
+  if (std::strcmp(mode, "wb") != 0) {
+    const DWORD type = GetFileType(handle_of(stream));
+    if (type != FILE_TYPE_DISK &&
+        !(accepted == FileKinds::kRegularOrPipe && type == FILE_TYPE_PIPE)) {
+      std::fclose(stream);
+      errno = EINVAL;
+      return nullptr;
+    }
   }
   return stream;
+}
+
+bool is_regular_file(FILE* stream) {
+  return GetFileType(handle_of(stream)) == FILE_TYPE_DISK;
+}
+
+FILE* open_spool_file() {
+  wchar_t folder[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+  if (length == 0 || length > MAX_PATH) {
+    errno = ENOENT;
+    return nullptr;
+  }
+  // Deleted by the system when its last handle closes, however the program ends.
+  for (unsigned attempt = 0;; ++attempt) {
+    const std::wstring name = std::wstring(folder) + unique_suffix(L"vtips-", attempt);
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      if (GetLastError() == ERROR_FILE_EXISTS && attempt < kMostAttempts) continue;
+      fail_with_last_error();
+      return nullptr;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), 0);
+    if (fd < 0) {
+      CloseHandle(file);
+      return nullptr;
+    }
+    FILE* const stream = _fdopen(fd, "w+b");
+    if (stream == nullptr) _close(fd);
+    return stream;
+  }
 }
 
 int stream_file_size(FILE* stream, off_t* size) {
@@ -115,11 +179,15 @@ bool names_open_file(const char* filename, FILE* stream) {
   if (named.get() == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION named_info{};
   BY_HANDLE_FILE_INFORMATION open_info{};
-  return GetFileInformationByHandle(named.get(), &named_info) &&
-         GetFileInformationByHandle(handle_of(stream), &open_info) &&
-         named_info.dwVolumeSerialNumber == open_info.dwVolumeSerialNumber &&
-         named_info.nFileIndexHigh == open_info.nFileIndexHigh &&
-         named_info.nFileIndexLow == open_info.nFileIndexLow;
+  return file_identity(named.get(), named_info) && file_identity(handle_of(stream), open_info) &&
+         same_identity(named_info, open_info);
+}
+
+bool same_open_file(FILE* first, FILE* second) {
+  BY_HANDLE_FILE_INFORMATION first_info{};
+  BY_HANDLE_FILE_INFORMATION second_info{};
+  return file_identity(handle_of(first), first_info) &&
+         file_identity(handle_of(second), second_info) && same_identity(first_info, second_info);
 }
 
 }  // namespace vtips

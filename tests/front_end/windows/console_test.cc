@@ -246,14 +246,14 @@ TEST_F(ConsoleTest, SessionWaitsOutAWindowTooSmall) {
   size.Event.WindowBufferSizeEvent.dwSize = COORD{80, 25};
   type({size});
   EXPECT_EQ(keys.read_key(0), "");
-  EXPECT_FALSE(keys.take_resize());
+  EXPECT_FALSE(session.presenter().take_repaint());
   session.presenter().present(model);
   EXPECT_EQ(window_rows().at(0).substr(0, 10), L"La fenêtre");
 
   ASSERT_TRUE(::SetConsoleWindowInfo(output_, TRUE, &window_));
   EXPECT_EQ(keys.read_key(-1), "") << "the wait ends for the screen to be drawn again";
-  EXPECT_TRUE(keys.take_resize());
-  EXPECT_FALSE(keys.take_resize());
+  EXPECT_TRUE(session.presenter().take_repaint());
+  EXPECT_FALSE(session.presenter().take_repaint());
   session.presenter().invalidate();
   session.presenter().present(model);
   rows = window_rows();

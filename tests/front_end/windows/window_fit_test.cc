@@ -1,5 +1,4 @@
-// The console window's size decides what it shows: the screen, or the refusal
-// line with the size, cut to the window's width.
+// The refusal line of a console window too small, and its cut to the window's width.
 #include "front_end/windows/window_fit.h"
 
 #include <gtest/gtest.h>
@@ -69,52 +68,6 @@ TEST(WrapToWidth, TheRefusalInANarrowWindow) {
       L"(elle en a 70 x 20).",
   };
   EXPECT_EQ(rows, expected);
-}
-
-// A run of window sizes, each with what the console must then show.
-TEST(WindowFit, SizesInTurn) {
-  struct Step {
-    int columns;
-    int rows;
-    std::string notice;
-    bool repaint;
-    bool fits;
-  };
-  const struct {
-    const char* name;
-    std::vector<Step> steps;
-  } cases[] = {
-      {"a window that holds the screen shows it, with nothing to redo",
-       {{80, 25, "", false, true}, {100, 40, "", false, true}, {80, 25, "", false, true}}},
-      {"too small, then large enough again",
-       {{70, 20, refusal("70 x 20"), false, false},
-        {80, 25, "", true, true},
-        {80, 25, "", false, true}}},
-      {"the notice is written once per size while the window is too small",
-       {{80, 25, "", false, true},
-        {79, 25, refusal("79 x 25"), false, false},
-        {79, 25, "", false, false},
-        {60, 20, refusal("60 x 20"), false, false},
-        {60, 20, "", false, false},
-        {120, 30, "", true, true}}},
-      {"too small again, at the size that an earlier notice gave",
-       {{70, 20, refusal("70 x 20"), false, false},
-        {90, 30, "", true, true},
-        {70, 20, refusal("70 x 20"), false, false}}},
-      {"one line short", {{80, 24, refusal("80 x 24"), false, false}, {80, 25, "", true, true}}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    WindowFit fit;
-    EXPECT_TRUE(fit.fits()) << "before the first look";
-    for (const Step& step : c.steps) {
-      SCOPED_TRACE(std::to_string(step.columns) + " x " + std::to_string(step.rows));
-      const FitChange change = fit.measure(step.columns, step.rows);
-      EXPECT_EQ(change.notice, step.notice);
-      EXPECT_EQ(change.repaint, step.repaint);
-      EXPECT_EQ(fit.fits(), step.fits);
-    }
-  }
 }
 
 }  // namespace

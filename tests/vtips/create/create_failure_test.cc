@@ -1,7 +1,9 @@
 // A patch that cannot be written completely is a failure, never a success.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
+#include <set>
 
 #include "tests/support/test_support.h"
 
@@ -47,6 +49,43 @@ TEST(CreateFailure, AFullDiskOrFileSizeLimitIsReported) {
     EXPECT_NE(result.err.find("\n" + c.patch + ": " + c.error + "\n"), std::string::npos)
         << result.err;
     EXPECT_EQ(result.err.find(kSuccess), std::string::npos);
+  }
+}
+
+std::set<std::string> names_in(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+TEST(CreateFailure, AFailedCreationLeavesTheEarlierPatchAndNoTemporaryFile) {
+  test_support::TempDir dir;
+  write_file(dir.file("s.bin"), std::string(400'000, '\0'));
+  write_file(dir.file("t.bin"), random_bytes(400'000));
+  const std::string earlier = "PATCH\x00\x00\x01\x00\x01zEOF";
+  struct Case {
+    const char* name;
+    std::string patch;  // the name given; out.ips or a link to it
+    off_t size_limit;
+  } cases[] = {
+      {"the header cannot be written", "out.ips", 0},
+      {"the records cannot be written", "out.ips", 10'000},
+      {"through a link to the earlier patch", "link.ips", 10'000},
+  };
+  std::filesystem::create_symlink("out.ips", dir.file("link.ips"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file(dir.file("out.ips"), earlier);
+    const test_support::ProcessResult result =
+        run_program({VTIPS_PATH, "c", c.patch, "s.bin", "t.bin"}, {dir.path(), c.size_limit});
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_NE(result.err.find(c.patch + ": File too large\n"), std::string::npos) << result.err;
+    EXPECT_EQ(test_support::read_file(dir.file("out.ips")), earlier);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.ips")));
+    EXPECT_EQ(names_in(dir.path()),
+              (std::set<std::string>{"s.bin", "t.bin", "out.ips", "link.ips"}));
   }
 }
 

@@ -1,0 +1,95 @@
+#include "vtips/checked_patch.h"
+
+#include <cerrno>
+#include <memory>
+
+#include "stream_bytes.h"
+#include "vtips/file_system.h"
+#include "vtips/format.h"
+#include "vtips/messages.h"
+#include "vtips/patch_walk.h"
+
+namespace vtips {
+
+namespace {
+
+constexpr size_t kCopyBlockSize = 64 * 1024;
+
+// The errno of a failed read or write on the stream, or 0.
+int stream_error(FILE* stream) {
+  return std::ferror(stream) ? (errno != 0 ? errno : EIO) : 0;
+}
+
+bool has_patch_header(FILE* patch_file) {
+  for (int i = 0; i < kPatchHeaderLength; ++i) {
+    if (read_stream_byte(patch_file) != kPatchHeader[i]) return false;
+  }
+  return true;
+}
+
+// Copies the header and the rest of the pipe into a temporary file, in blocks,
+// so that the patch can be read a second time; false after a report.
+bool copy_to_spool(const char* patch_filename, CheckedPatch& patch) {
+  patch.copy = buffered_stream(open_spool_file());
+  FILE* const copy = patch.copy.get();
+  if (copy == nullptr) {
+    report_file_error(patch_filename, errno);
+    return false;
+  }
+  const std::unique_ptr<char[]> block(new char[kCopyBlockSize]);
+  errno = 0;
+  bool written = std::fwrite(kPatchHeader, 1, kPatchHeaderLength, copy) == kPatchHeaderLength;
+  while (written) {
+    const size_t count = std::fread(block.get(), 1, kCopyBlockSize, patch.named.get());
+    if (count == 0) break;
+    written = std::fwrite(block.get(), 1, count, copy) == count;
+  }
+  if (const int error_number = stream_error(patch.named.get()); error_number != 0) {
+    report_file_error(patch_filename, error_number);
+    return false;
+  }
+  if (!written || std::fflush(copy) != 0) {
+    report_file_error(patch_filename, errno != 0 ? errno : EIO);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool open_checked_patch(const char* patch_filename, CheckedPatch& patch) {
+  patch.named = my_fopen(patch_filename, "rb", nullptr, FileKinds::kRegularOrPipe);
+  if (!patch.named) return false;
+  if (!has_patch_header(patch.named.get())) {
+    if (const int error_number = stream_error(patch.named.get()); error_number != 0) {
+      report_file_error(patch_filename, error_number);
+    } else {
+      message("%s: Format de patch invalide\n", patch_filename);
+    }
+    return false;
+  }
+  if (!is_regular_file(patch.named.get()) && !copy_to_spool(patch_filename, patch)) return false;
+
+  const PatchWalk walk = walk_patch(patch.records(), kPatchHeaderLength);
+  switch (walk.shape) {
+    case PatchShape::kWhole:
+      break;
+    case PatchShape::kCut:
+      message("%s: erreur indeterminée, procédure incomplète\n", patch_filename);
+      return false;
+    case PatchShape::kTrailingBytes:
+      message("%s: octets en trop après la marque de fin \"EOF\" (3 au plus)\n", patch_filename);
+      return false;
+    case PatchShape::kReadFailed:
+      report_file_error(patch_filename, walk.error_number);
+      return false;
+  }
+  // The walk read past the stream's buffer: the stream starts over after the header.
+  if (std::fseek(patch.records(), kPatchHeaderLength, SEEK_SET) != 0) {
+    report_file_error(patch_filename, errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vtips
