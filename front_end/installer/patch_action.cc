@@ -7,6 +7,7 @@
 #include "front_end/core/failure.h"
 #include "front_end/core/folder_files.h"
 #include "front_end/core/folder_guard.h"
+#include "front_end/core/interrupt_cleanup.h"
 #include "front_end/installer/distribution_layout.h"
 #include "front_end/installer/header.h"
 #include "front_end/installer/image_check.h"
@@ -132,10 +133,16 @@ void close_quietly(Platform& platform) noexcept {
 
 // What the action writes and must not leave behind: the copy under its temporary name, the tool
 // and the patch. Removed on every way out of the action that does not keep them, files closed
-// first; without commands, so that nothing can wait.
+// first; without commands, so that nothing can wait. A signal or a closed console that ends the
+// program meanwhile removes them too.
 class Temporaries {
  public:
-  Temporaries(Platform& platform, const Texts& texts) : platform_(platform), texts_(texts) {}
+  Temporaries(Platform& platform, const Texts& texts)
+      : platform_(platform),
+        texts_(texts),
+        copy_(texts.temporary_image_name),
+        tool_(texts.tool_file_name),
+        patch_(texts.patch_file_name) {}
   ~Temporaries() {
     close_quietly(platform_);
     for (const std::string* name :
@@ -149,6 +156,9 @@ class Temporaries {
  private:
   Platform& platform_;
   const Texts& texts_;
+  const RemovedOnInterrupt copy_;
+  const RemovedOnInterrupt tool_;
+  const RemovedOnInterrupt patch_;
 };
 
 // Copies the open file kReadFile from the 0-based offset `from` to its end into kWriteFile from

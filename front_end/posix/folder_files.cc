@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "front_end/core/cp437.h"
+#include "front_end/core/interrupt_cleanup.h"
 
 namespace front_end {
 
@@ -56,6 +57,11 @@ bool replace_file(std::string_view from, std::string_view to) {
   const std::string to_path = utf8_from_cp437(to);
   return !from_path.empty() && !to_path.empty() &&
          ::rename(from_path.c_str(), to_path.c_str()) == 0;
+}
+
+void remove_file_now(const char* name) noexcept {
+  // The names on the interrupt list are the installer's own, in ASCII: CP437 and UTF-8 agree.
+  ::unlink(name);
 }
 
 }  // namespace front_end

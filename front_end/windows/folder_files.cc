@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "front_end/core/cp437.h"
+#include "front_end/core/interrupt_cleanup.h"
 #include "front_end/windows/wide_text.h"
 
 namespace front_end {
@@ -69,6 +70,11 @@ bool replace_file(std::string_view from, std::string_view to) {
   if (::MoveFileExW(from_path.c_str(), to_path.c_str(), kFlags)) return true;
   ::SetFileAttributesW(to_path.c_str(), attributes);
   return false;
+}
+
+void remove_file_now(const char* name) noexcept {
+  // The names on the interrupt list are the installer's own, in ASCII.
+  ::DeleteFileA(name);
 }
 
 }  // namespace front_end

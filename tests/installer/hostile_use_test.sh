@@ -143,7 +143,7 @@ folder_holds "krv.smc zozez.exe " || fail "the folder holds: $(cd "$run/folder" 
 
 echo "== a run cut short by a signal while the tool works"
 # The interpreter stands in for a tool that takes its time; the signal ends it with the front end.
-# No zozez.smc but the earlier one is left, and the next run cleans up what the first one left.
+# No zozez.smc but the earlier one is left, nor any temporary file.
 cat > "$work/slow-interpreter" <<EOF
 #!/bin/sh
 case "\$2" in
@@ -174,9 +174,14 @@ for signal in TERM HUP; do
   wait_until "the front end's end" gone "$front_end"
   wait_until "the tool's end" gone "$tool"
   [ "$(cat "$run/folder/zozez.smc")" = "earlier result" ] || fail "the earlier zozez.smc has changed"
-  folder_holds "krv.smc vtips.exe zozez.exe zozez.ips zozez.smc zozez.tmp " ||
-    fail "the folder holds: $(cd "$run/folder" && ls -A)"
-  # The next run, with the front end's own interpreter, removes the leftovers and patches.
+  # On its way out the front end removed what it was writing.
+  folder_holds "krv.smc zozez.exe zozez.smc " || fail "the folder holds: $(cd "$run/folder" && ls -A)"
+  # A run that could not clean up (SIGKILL) leaves its copy and its pieces, the last one cut short:
+  # the next one, with the front end's own interpreter, removes them and patches.
+  head -c 100000 "$image" >"$run/folder/zozez.tmp"
+  python3 "$here/../release/extract_piece.py" "$distribution" tool "$run/folder/vtips.exe"
+  python3 "$here/../release/extract_piece.py" "$distribution" patch "$work/patch"
+  head -c 5000 "$work/patch" >"$run/folder/zozez.ips"
   start "cut-$signal" true ""
   wait_until "the menu" pane_has "Quitter"
   tm send-keys -t t Enter
