@@ -17,9 +17,7 @@ TEST(RemovedOnInterrupt, RemovesOnlyTheNamesOnTheList) {
   const test_support::CurrentFolder folder;
   for (const char* name : {"zozez.tmp", "zozez.ips", "vtips.exe", "krv.smc"}) write_file(name, "x");
   std::optional<RemovedOnInterrupt> copy(std::in_place, "zozez.tmp");
-  {
-    const RemovedOnInterrupt patch("zozez.ips");
-  }
+  { const RemovedOnInterrupt patch("zozez.ips"); }
   const RemovedOnInterrupt too_long(std::string(200, 'n'));
   const RemovedOnInterrupt tool("vtips.exe");
   remove_files_on_interrupt();
