@@ -11,6 +11,9 @@ if [ $# -gt 1 ] || { [ $# -eq 1 ] && [ "$1" != --sanitize ]; }; then
   exit 2
 fi
 tools/install_dependencies.sh
+# One Wine prefix for every test of the checkout that runs Windows programs: the release's
+# end-to-end test among the Linux tests, and the Windows tests.
+export ZOZEZ_WINEPREFIX="$PWD/build-windows/wine-prefix"
 
 build=build
 flags=()
@@ -23,7 +26,6 @@ cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j2 --timeout 600
 
 if [ "${1:-}" != --sanitize ]; then
-  export ZOZEZ_WINEPREFIX="$PWD/build-windows/wine-prefix"
   cmake -S . -B build-windows -G Ninja --toolchain cmake/windows-x86_64.cmake >/dev/null
   status=0
   cmake --build build-windows &&

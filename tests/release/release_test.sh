@@ -17,8 +17,10 @@ mkdir -p "$2"
 ZOZEZ_RELEASE_BUILD_ROOT=$(realpath "$2")
 export ZOZEZ_RELEASE_BUILD_ROOT
 
-# Wine, when the Windows tool runs, in the prefix of the release's Windows build.
-export ZOZEZ_WINEPREFIX=$ZOZEZ_RELEASE_BUILD_ROOT/build-release-windows/wine-prefix
+# Wine, for the Windows builds' assembler and the Windows tool, in one prefix for every
+# release of the test: the one that the caller names (tools/test.sh: the checkout's), else
+# one beside the build roots.
+export ZOZEZ_WINEPREFIX=${ZOZEZ_WINEPREFIX:-$ZOZEZ_RELEASE_BUILD_ROOT/wine-prefix}
 
 work=$(mktemp -d)
 cleanup() {
