@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "common/windows/unique_handle.h"
 #include "front_end/core/failure.h"
 #include "front_end/windows/wide_text.h"
 
@@ -11,28 +12,11 @@ namespace front_end {
 
 namespace {
 
+using common::UniqueHandle;
+
 constexpr DWORD kChunk = 4096;
 // How long to sleep between looks at the pipe while the program runs and writes nothing.
 constexpr DWORD kIdleLookMs = 10;
-
-// Closes a handle when it goes.
-class UniqueHandle {
- public:
-  UniqueHandle() = default;
-  explicit UniqueHandle(HANDLE handle) : handle_(handle) {}
-  ~UniqueHandle() { reset(); }
-  UniqueHandle(const UniqueHandle&) = delete;
-  UniqueHandle& operator=(const UniqueHandle&) = delete;
-  HANDLE get() const { return handle_; }
-  HANDLE* out() { return &handle_; }
-  void reset() {
-    if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
-    handle_ = nullptr;
-  }
-
- private:
-  HANDLE handle_ = nullptr;
-};
 
 // Relays what the pipe holds now; false once the pipe is broken (every writer closed it).
 bool relay_available(HANDLE pipe, const CommandOutput& output) {
@@ -100,7 +84,7 @@ int CommandLineRunner::run(std::string_view cp437_line, const CommandOutput& out
     throw PlatformFailure(failure_message::kIllegalFunctionCall);
   }
   UniqueHandle child(process.hProcess);
-  ::CloseHandle(process.hThread);
+  const UniqueHandle thread(process.hThread);
   write_end.reset();
   null_input.reset();
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "common/windows/unique_handle.h"
 #include "front_end/windows/wide_text.h"
 
 namespace front_end {
@@ -24,11 +25,8 @@ HANDLE open_existing(std::string_view name, DWORD access) {
 
 // The file's volume serial number and index, or false when it cannot be opened.
 bool identity_of(std::string_view name, BY_HANDLE_FILE_INFORMATION& info) {
-  const HANDLE handle = open_existing(name, FILE_READ_ATTRIBUTES);
-  if (handle == INVALID_HANDLE_VALUE) return false;
-  const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
-  ::CloseHandle(handle);
-  return known;
+  const common::UniqueHandle handle(open_existing(name, FILE_READ_ATTRIBUTES));
+  return handle.valid() && ::GetFileInformationByHandle(handle.get(), &info) != 0;
 }
 
 }  // namespace
@@ -47,21 +45,21 @@ bool name_exists(std::string_view name) {
 }
 
 ExclusiveLock::ExclusiveLock(std::string_view name) {
-  const HANDLE handle = open_existing(name, GENERIC_READ);
-  if (handle == INVALID_HANDLE_VALUE) return;
+  common::UniqueHandle handle(open_existing(name, GENERIC_READ));
+  if (!handle.valid()) return;
   OVERLAPPED range{};
   range.OffsetHigh = kLockOffsetHigh;
-  if (!::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &range)) {
-    ::CloseHandle(handle);
+  if (!::LockFileEx(handle.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                    &range)) {
     return;
   }
-  handle_ = reinterpret_cast<std::intptr_t>(handle);
+  handle_ = reinterpret_cast<std::intptr_t>(handle.release());
 }
 
 ExclusiveLock::~ExclusiveLock() {
   if (handle_ == kNone) return;
   // Closing the handle releases its locks.
-  ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+  const common::UniqueHandle closing(reinterpret_cast<HANDLE>(handle_));
 }
 
 }  // namespace front_end

@@ -88,7 +88,7 @@ const char* file_failure_message(DWORD error) {
 
 std::int64_t WindowsFile::size() {
   LARGE_INTEGER size{};
-  if (!::GetFileSizeEx(handle_, &size)) fail_with_last_error();
+  if (!::GetFileSizeEx(handle_.get(), &size)) fail_with_last_error();
   return size.QuadPart;
 }
 
@@ -96,7 +96,7 @@ std::int64_t WindowsFile::read_at(std::int64_t offset, char* out, std::int64_t c
   OVERLAPPED overlapped = at_offset(offset);
   DWORD got = 0;
   const auto wanted = static_cast<DWORD>(std::min(count, kLargestTransfer));
-  if (!::ReadFile(handle_, out, wanted, &got, &overlapped)) {
+  if (!::ReadFile(handle_.get(), out, wanted, &got, &overlapped)) {
     if (::GetLastError() == ERROR_HANDLE_EOF) return 0;
     fail_with_last_error();
   }
@@ -108,7 +108,7 @@ void WindowsFile::write_at(std::int64_t offset, const char* in, std::int64_t cou
     OVERLAPPED overlapped = at_offset(offset);
     DWORD written = 0;
     const auto wanted = static_cast<DWORD>(std::min(count, kLargestTransfer));
-    if (!::WriteFile(handle_, in, wanted, &written, &overlapped)) fail_with_last_error();
+    if (!::WriteFile(handle_.get(), in, wanted, &written, &overlapped)) fail_with_last_error();
     if (written == 0) fail(failure_message::kDiskFull);
     offset += written;
     in += written;

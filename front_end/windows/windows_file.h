@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "common/windows/unique_handle.h"
 #include "front_end/core/file_access.h"
 
 namespace front_end {
@@ -20,10 +21,6 @@ class WindowsFile : public RandomAccessFile {
  public:
   /// Takes over the open handle.
   explicit WindowsFile(HANDLE handle) : handle_(handle) {}
-  /// Closes the handle.
-  ~WindowsFile() override { ::CloseHandle(handle_); }
-  WindowsFile(const WindowsFile&) = delete;
-  WindowsFile& operator=(const WindowsFile&) = delete;
 
   /// The length from GetFileSizeEx.
   std::int64_t size() override;
@@ -36,7 +33,7 @@ class WindowsFile : public RandomAccessFile {
   void write_at(std::int64_t offset, const char* in, std::int64_t count) override;
 
  private:
-  HANDLE handle_;
+  common::UniqueHandle handle_;
 };
 
 /// Opens files by their CP437 names, as UTF-16 names. Every file is shared for reading, writing

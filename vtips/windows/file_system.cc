@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "common/windows/unique_handle.h"
 #include "common/windows/wide_text.h"
 #include "vtips/windows/device_name.h"
 #include "vtips/windows/error_number.h"
@@ -20,11 +21,7 @@ namespace vtips {
 
 namespace {
 
-// Closes a handle when it goes away.
-struct HandleCloser {
-  void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+using common::UniqueHandle;
 
 // The system's handle behind a stream; reads and writes go to it directly,
 // at explicit 64-bit offsets.
@@ -106,18 +103,17 @@ FILE* open_spool_file() {
   // Deleted by the system when its last handle closes, however the program ends.
   for (unsigned attempt = 0;; ++attempt) {
     const std::wstring name = std::wstring(folder) + unique_suffix(L"vtips-", attempt);
-    HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    UniqueHandle file(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                  CREATE_NEW,
+                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    if (!file.valid()) {
       if (GetLastError() == ERROR_FILE_EXISTS && attempt < kMostAttempts) continue;
       fail_with_last_error();
       return nullptr;
     }
-    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), 0);
-    if (fd < 0) {
-      CloseHandle(file);
-      return nullptr;
-    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file.get()), 0);
+    if (fd < 0) return nullptr;
+    file.release();  // the descriptor owns it now
     FILE* const stream = _fdopen(fd, "w+b");
     if (stream == nullptr) _close(fd);
     return stream;
@@ -158,7 +154,7 @@ int truncate(const char* filename, off_t size) {
   const UniqueHandle file(CreateFileW(common::wide_from_utf8(filename).c_str(), GENERIC_WRITE,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (file.get() == INVALID_HANDLE_VALUE) {
+  if (!file.valid()) {
     return error_number_from_windows(GetLastError());
   }
   LARGE_INTEGER length{};
@@ -176,7 +172,7 @@ bool names_open_file(const char* filename, FILE* stream) {
                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
                                        nullptr));
-  if (named.get() == INVALID_HANDLE_VALUE) return false;
+  if (!named.valid()) return false;
   BY_HANDLE_FILE_INFORMATION named_info{};
   BY_HANDLE_FILE_INFORMATION open_info{};
   return file_identity(named.get(), named_info) && file_identity(handle_of(stream), open_info) &&
