@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "front_end/core/decoding_key_reader.h"
+#include "front_end/core/native_system.h"
 #include "front_end/core/platform.h"
+#include "front_end/installer/texts.h"
 #include "front_end/posix/terminal_session.h"
 #include "tests/support/scripted_io.h"
 
@@ -82,7 +84,9 @@ void idle_wait(int seconds) {
   front_end::ScreenModel screen;
   NullSink sink;
   front_end::TerminalRenderer terminal(sink);
-  front_end::Platform platform(screen, keys, terminal, false);
+  front_end::Platform platform(screen, keys, terminal, false, front_end::native_file_opener(),
+                               front_end::native_command_runner(),
+                               front_end::installer_program_data());
   platform.present();
   ::alarm(static_cast<unsigned>(seconds));
   const double cpu_before = cpu_seconds();
@@ -117,7 +121,9 @@ void print_line_speed() {
   }();
 
   front_end::TerminalRenderer terminal(sink);
-  front_end::Platform platform(screen, keys, terminal, false);
+  front_end::Platform platform(screen, keys, terminal, false, front_end::native_file_opener(),
+                               front_end::native_command_runner(),
+                               front_end::installer_program_data());
   int round = 0;
   // A full screen of text, rows 1-24, one print_line each; every row changes.
   const double screenful = median_seconds(101, [&] {
@@ -174,7 +180,9 @@ void extraction_speed() {
   front_end::ScreenModel screen;
   NullSink sink;
   front_end::TerminalRenderer terminal(sink);
-  front_end::Platform platform(screen, keys, terminal, false);
+  front_end::Platform platform(screen, keys, terminal, false, front_end::native_file_opener(),
+                               front_end::native_command_runner(),
+                               front_end::installer_program_data());
   const double extraction = median_seconds(21, [&] {
     ::unlink(target.c_str());
     platform.open_byte_file(source, 1);

@@ -25,10 +25,12 @@
 
 #include "distribution/assembly.h"
 #include "front_end/core/cp437.h"
+#include "front_end/core/native_system.h"
 #include "front_end/core/platform.h"
 #include "front_end/installer/distribution_layout.h"
 #include "front_end/installer/menu.h"
 #include "front_end/installer/patch_action.h"
+#include "front_end/installer/texts.h"
 #include "front_end/posix/unique_fd.h"
 #include "tests/support/scripted_io.h"
 
@@ -141,7 +143,9 @@ int run(int argc, char** argv) {
   front_end::ScreenModel screen;
   front_end::ScriptedKeys keys;
   front_end::StringSink terminal;
-  front_end::Platform platform(screen, keys, terminal, false);
+  front_end::Platform platform(screen, keys, terminal, false, front_end::native_file_opener(),
+                               front_end::native_command_runner(),
+                               front_end::installer_program_data());
   front_end::Texts texts = front_end::build_texts();
   front_end::read_menu_labels(texts, platform);
   constexpr front_end::Choice kPatcher = 1;

@@ -25,6 +25,10 @@ std::vector<FolderFile> regular_files_of_current_folder();
 /// afterwards.
 bool remove_file(std::string_view name);
 
+/// Removes one file by its name in the system's own encoding, without allocating (unlink,
+/// DeleteFileW): what the list of files removed on an interrupt is walked with.
+void remove_file_now(const char* name) noexcept;
+
 /// Gives the file `from` the name `to` in one step (CP437, current folder), replacing a file of
 /// that name only if the step succeeds; false when it cannot, and both names are as they were.
 bool replace_file(std::string_view from, std::string_view to);

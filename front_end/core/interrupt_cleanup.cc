@@ -36,9 +36,9 @@ RemovedOnInterrupt::~RemovedOnInterrupt() {
   if (slot_ >= 0) slots[slot_].used = 0;
 }
 
-void remove_files_on_interrupt() noexcept {
+void remove_files_on_interrupt(FileRemover remove) noexcept {
   for (Slot& slot : slots) {
-    if (slot.used) remove_file_now(slot.name);
+    if (slot.used) remove(slot.name);
   }
 }
 

@@ -23,12 +23,11 @@ class RemovedOnInterrupt {
   int slot_ = -1;
 };
 
-/// Removes every file on the list. Async-signal-safe on POSIX: for the fatal signal handler and
-/// the console's close event.
-void remove_files_on_interrupt() noexcept;
+/// Removes one file by its name, without allocating (unlink, DeleteFileW).
+using FileRemover = void (*)(const char* name) noexcept;
 
-/// Removes one file by its name in the system's own encoding, without allocating (unlink,
-/// DeleteFileW); each system's layer implements it.
-void remove_file_now(const char* name) noexcept;
+/// Removes every file on the list with `remove`. Async-signal-safe on POSIX when `remove` is:
+/// for the fatal signal handler and the console's close event.
+void remove_files_on_interrupt(FileRemover remove) noexcept;
 
 }  // namespace front_end

@@ -1,5 +1,7 @@
 #include "front_end/core/platform.h"
 
+#include <utility>
+
 #include "front_end/core/cp437.h"
 
 namespace front_end {
@@ -8,25 +10,22 @@ namespace {
 
 // The failure report's pause before it waits for a key; keys typed meanwhile are discarded.
 constexpr std::chrono::milliseconds kReportPause{500};
-// The failing call's address that the failure report shows.
-constexpr const char* kFailureAddress = "1F3A:0C27";
+// The failure report pads the module's name to this many characters.
+constexpr std::size_t kModuleNameWidth = 8;
 
 }  // namespace
 
 Platform::Platform(ScreenModel& screen, KeyReader& keys, ScreenPresenter& presenter,
-                   bool interactive, FileOpener& files, CommandRunner& commands)
+                   bool interactive, FileOpener& files, CommandRunner& commands,
+                   ProgramData program)
     : screen_(screen),
       keys_(keys),
       presenter_(presenter),
       interactive_(interactive),
       opener_(files),
       commands_(commands),
-      files_(files) {
-  for (const char* label :
-       {"Patcher", "Légalité", "Informations", "Visiter", "Mailer", "Quitter"}) {
-    constants_.push_back(cp437_from_utf8(label));
-  }
-}
+      files_(files),
+      program_(std::move(program)) {}
 
 Platform::~Platform() = default;
 
@@ -115,8 +114,10 @@ int Platform::run_command(std::string_view command_line) {
 }
 
 std::string Platform::read_constant() {
-  if (next_constant_ >= constants_.size()) throw PlatformFailure(failure_message::kOutOfData);
-  return constants_[next_constant_++];
+  if (next_constant_ >= program_.constants.size()) {
+    throw PlatformFailure(failure_message::kOutOfData);
+  }
+  return program_.constants[next_constant_++];
 }
 
 void Platform::end_program() {
@@ -129,8 +130,10 @@ void Platform::report_failure(const PlatformFailure& failure) noexcept {
   try {
     files_.close_all(true);
     screen_.new_line();
-    screen_.write(cp437_from_utf8(std::string(failure.what()) + " in module VTPATCH  at address " +
-                                  kFailureAddress));
+    std::string module = program_.module_name;
+    if (module.size() < kModuleNameWidth) module.resize(kModuleNameWidth, ' ');
+    screen_.write(cp437_from_utf8(std::string(failure.what()) + " in module " + module +
+                                  " at address " + program_.failure_address));
     screen_.new_line();
     present();
     if (interactive_) {

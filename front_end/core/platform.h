@@ -16,7 +16,6 @@
 #include "front_end/core/failure.h"
 #include "front_end/core/file_access.h"
 #include "front_end/core/key_reader.h"
-#include "front_end/core/native_system.h"
 #include "front_end/core/screen_model.h"
 #include "front_end/core/screen_presenter.h"
 
@@ -25,15 +24,23 @@ namespace front_end {
 /// Longest command line that run_command accepts.
 inline constexpr std::size_t kLongestCommandLine = 124;
 
+/// What the program that runs on the platform hands it: its constant list, and how the failure
+/// report names where the failure happened.
+struct ProgramData {
+  std::vector<std::string> constants;  ///< The texts read_constant gives in turn (CP437).
+  std::string module_name;             ///< The module named by the failure report (ASCII).
+  std::string failure_address;         ///< The address that the failure report shows (ASCII).
+};
+
 /// The operations through which the front end meets the world.
 class Platform {
  public:
   /// Works on `screen`, reads keys from `keys` and shows the screen through `presenter`.
   /// `interactive` says that standard input and output are a terminal or console, so that the
-  /// failure report waits for a key. Files and command lines go to the system's own by default.
+  /// failure report waits for a key. Files are opened by `files`, command lines run by
+  /// `commands`; `program` is what the program running on the platform hands it.
   Platform(ScreenModel& screen, KeyReader& keys, ScreenPresenter& presenter, bool interactive,
-           FileOpener& files = native_file_opener(),
-           CommandRunner& commands = native_command_runner());
+           FileOpener& files, CommandRunner& commands, ProgramData program);
   /// Closes the files that are still open.
   ~Platform();
   Platform(const Platform&) = delete;
@@ -122,7 +129,7 @@ class Platform {
   FileOpener& opener_;
   CommandRunner& commands_;
   ByteFiles files_;
-  std::vector<std::string> constants_;
+  ProgramData program_;
   std::size_t next_constant_ = 0;
 };
 

@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
   const std::unique_ptr<ConsoleSession> console = open_console_session();
   if (!console) return 1;
   ScreenModel screen;
-  Platform platform(screen, console->keys(), console->presenter(), true);
+  Platform platform(screen, console->keys(), console->presenter(), true, native_file_opener(),
+                    native_command_runner(), installer_program_data());
   // After the failure report the run ends with status 1, so that a script or a launcher can tell
   // it from an end through "Quitter".
   try {

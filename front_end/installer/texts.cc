@@ -130,6 +130,17 @@ Texts build_texts() {
   return t;
 }
 
+ProgramData installer_program_data() {
+  ProgramData program;
+  for (const char* label :
+       {"Patcher", "Légalité", "Informations", "Visiter", "Mailer", "Quitter"}) {
+    program.constants.push_back(cp437(label));
+  }
+  program.module_name = "VTPATCH";
+  program.failure_address = "1F3A:0C27";
+  return program;
+}
+
 void read_menu_labels(Texts& texts, Platform& platform) {
   for (std::string& label : texts.menu_labels) {
     label = platform.read_constant();

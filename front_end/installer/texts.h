@@ -10,6 +10,7 @@
 namespace front_end {
 
 class Platform;
+struct ProgramData;
 
 /// Width of a stored menu label: every menu bar is this many columns wide.
 inline constexpr int label_width = 16;
@@ -83,6 +84,10 @@ struct Texts {
 
 /// Sets every fixed, composed and literal text; the menu labels stay empty.
 Texts build_texts();
+
+/// What the front end hands its platform: the six menu labels as its constant list, and the
+/// module name and address that its failure report shows.
+ProgramData installer_program_data();
 
 /// Reads the six menu labels from the platform's constant list and pads each to label_width.
 void read_menu_labels(Texts& texts, Platform& platform);

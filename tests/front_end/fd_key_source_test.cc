@@ -6,7 +6,9 @@
 
 #include "front_end/core/decoding_key_reader.h"
 #include "front_end/core/failure.h"
+#include "front_end/core/native_system.h"
 #include "front_end/core/platform.h"
+#include "front_end/installer/texts.h"
 #include "front_end/posix/terminal_session.h"
 #include "front_end/posix/unique_fd.h"
 #include "tests/support/scripted_io.h"
@@ -81,7 +83,8 @@ TEST(FdKeySource, PlatformTellsEscapeFromAnArrow) {
   DecodingKeyReader keys(key_bytes);
   ScreenModel screen;
   StringSink output;
-  Platform platform(screen, keys, output, false);
+  Platform platform(screen, keys, output, false, native_file_opener(), native_command_runner(),
+                    installer_program_data());
   input.put("\x1b");
   EXPECT_EQ(platform.read_key(), "") << "too early to tell";
   EXPECT_EQ(platform.wait_key(), "\x1b");

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "front_end/core/folder_files.h"
 #include "tests/support/test_support.h"
 
 namespace front_end {
@@ -20,14 +21,14 @@ TEST(RemovedOnInterrupt, RemovesOnlyTheNamesOnTheList) {
   { const RemovedOnInterrupt patch("zozez.ips"); }
   const RemovedOnInterrupt too_long(std::string(200, 'n'));
   const RemovedOnInterrupt tool("vtips.exe");
-  remove_files_on_interrupt();
+  remove_files_on_interrupt(remove_file_now);
   EXPECT_FALSE(file_exists("zozez.tmp"));
   EXPECT_FALSE(file_exists("vtips.exe"));
   EXPECT_TRUE(file_exists("zozez.ips")) << "taken off the list when its guard went";
   EXPECT_TRUE(file_exists("krv.smc"));
   copy.reset();
   write_file("zozez.tmp", "x");
-  remove_files_on_interrupt();
+  remove_files_on_interrupt(remove_file_now);
   EXPECT_TRUE(file_exists("zozez.tmp"));
 }
 

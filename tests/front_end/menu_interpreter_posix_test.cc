@@ -4,7 +4,9 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include "front_end/core/native_system.h"
 #include "front_end/installer/menu.h"
+#include "front_end/installer/texts.h"
 #include "tests/support/scripted_io.h"
 #include "tests/support/test_support.h"
 
@@ -18,7 +20,13 @@ TEST(MenuInterpreter, BrowserAndMailEntriesHandTheirCommandLinesToTheInterpreter
   ScreenModel screen;
   ScriptedKeys keys;
   StringSink output;
-  Platform platform{screen, keys, output, false};
+  Platform platform{screen,
+                    keys,
+                    output,
+                    false,
+                    native_file_opener(),
+                    native_command_runner(),
+                    installer_program_data()};
   test_support::TempDir dir;
   const std::string script = dir.file("recorder");
   const std::string log = dir.file("log");

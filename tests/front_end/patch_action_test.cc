@@ -18,8 +18,10 @@
 #include "distribution/image_knowledge.h"
 #include "front_end/core/cp437.h"
 #include "front_end/core/folder_guard.h"
+#include "front_end/core/native_system.h"
 #include "front_end/installer/distribution_layout.h"
 #include "front_end/installer/menu.h"
+#include "front_end/installer/texts.h"
 #include "tests/support/scripted_io.h"
 #include "tests/support/test_support.h"
 
@@ -137,7 +139,13 @@ class PatchActionTest : public ::testing::Test {
       ScreenModel child_screen;
       ScriptedKeys child_keys;
       StringSink child_output;
-      Platform child_platform{child_screen, child_keys, child_output, false};
+      Platform child_platform{child_screen,
+                              child_keys,
+                              child_output,
+                              false,
+                              native_file_opener(),
+                              native_command_runner(),
+                              installer_program_data()};
       std::string message;
       try {
         run_patch_action(child_platform, texts);
@@ -178,7 +186,13 @@ class PatchActionTest : public ::testing::Test {
   ScreenModel screen;
   ScriptedKeys keys;
   StringSink output;
-  Platform platform{screen, keys, output, false};
+  Platform platform{screen,
+                    keys,
+                    output,
+                    false,
+                    native_file_opener(),
+                    native_command_runner(),
+                    installer_program_data()};
   Texts texts = build_texts();
 };
 

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "front_end/core/failure.h"
+#include "front_end/core/native_system.h"
 #include "front_end/core/platform.h"
+#include "front_end/installer/texts.h"
 #include "tests/support/scripted_io.h"
 #include "tests/support/test_support.h"
 
@@ -31,7 +33,13 @@ class PlatformInFolderTest : public ::testing::Test {
   ScreenModel screen;
   ScriptedKeys keys;
   StringSink output;
-  Platform platform{screen, keys, output, false};
+  Platform platform{screen,
+                    keys,
+                    output,
+                    false,
+                    native_file_opener(),
+                    native_command_runner(),
+                    installer_program_data()};
 };
 
 }  // namespace front_end

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "front_end/core/native_system.h"
+#include "front_end/installer/texts.h"
 #include "tests/support/scripted_io.h"
 
 namespace front_end {
@@ -18,7 +20,13 @@ class PlatformTest : public ::testing::Test {
   ScreenModel screen;
   ScriptedKeys keys;
   StringSink output;
-  Platform platform{screen, keys, output, false};
+  Platform platform{screen,
+                    keys,
+                    output,
+                    false,
+                    native_file_opener(),
+                    native_command_runner(),
+                    installer_program_data()};
 };
 
 // read_key never waits: "" with no key, then the keys in the order typed.
@@ -96,7 +104,8 @@ TEST(PlatformInteractive, FailureReportWaitsForAKey) {
   ScreenModel screen;
   ScriptedKeys keys;
   StringSink output;
-  Platform platform(screen, keys, output, true);
+  Platform platform(screen, keys, output, true, native_file_opener(), native_command_runner(),
+                    installer_program_data());
   keys.add("typed before");
   platform.report_failure(PlatformFailure("Disk full"));
   EXPECT_FALSE(keys.has_keys());

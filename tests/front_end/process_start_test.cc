@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "front_end/core/failure.h"
+#include "front_end/core/native_system.h"
 #include "front_end/core/platform.h"
+#include "front_end/installer/texts.h"
 #include "front_end/posix/command_interpreter.h"
 #include "tests/support/scripted_io.h"
 #include "tests/support/test_support.h"
@@ -107,7 +109,8 @@ TEST(ProcessStart, FileSizeLimitFailsWrites) {
               ScriptedKeys keys;
               StringSink output;
               ScreenModel screen;
-              Platform platform(screen, keys, output, false);
+              Platform platform(screen, keys, output, false, native_file_opener(),
+                                native_command_runner(), installer_program_data());
               try {
                 platform.open_byte_file("vtips.exe", 2);
                 platform.write_bytes_at(2, 1, std::string(60000, 'v'));

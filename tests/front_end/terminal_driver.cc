@@ -11,6 +11,7 @@
 #include "front_end/core/cp437.h"
 #include "front_end/core/native_system.h"
 #include "front_end/core/platform.h"
+#include "front_end/installer/texts.h"
 
 namespace {
 
@@ -66,7 +67,9 @@ int main(int argc, char** argv) {
     }
   }
   front_end::ScreenModel screen;
-  front_end::Platform platform(screen, terminal->keys(), terminal->presenter(), true);
+  front_end::Platform platform(screen, terminal->keys(), terminal->presenter(), true,
+                               front_end::native_file_opener(), front_end::native_command_runner(),
+                               front_end::installer_program_data());
   try {
     run(platform);
   } catch (const front_end::PlatformFailure& failure) {

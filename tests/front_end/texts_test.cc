@@ -5,6 +5,7 @@
 #include <string>
 
 #include "front_end/core/cp437.h"
+#include "front_end/core/native_system.h"
 #include "front_end/core/platform.h"
 #include "tests/support/scripted_io.h"
 
@@ -151,7 +152,8 @@ TEST_F(TextsTest, MenuLabelsArePadded) {
   ScreenModel screen;
   ScriptedKeys keys;
   StringSink output;
-  Platform platform(screen, keys, output, false);
+  Platform platform(screen, keys, output, false, native_file_opener(), native_command_runner(),
+                    installer_program_data());
   read_menu_labels(texts, platform);
   const char* expected[] = {"Patcher         ", "L\x82galit\x82        ", "Informations    ",
                             "Visiter         ", "Mailer          ",       "Quitter         "};

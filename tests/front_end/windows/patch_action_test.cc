@@ -8,8 +8,10 @@
 #include "distribution/assembly.h"
 #include "distribution/image_knowledge.h"
 #include "front_end/core/folder_guard.h"
+#include "front_end/core/native_system.h"
 #include "front_end/installer/distribution_layout.h"
 #include "front_end/installer/menu.h"
+#include "front_end/installer/texts.h"
 #include "tests/support/scripted_io.h"
 #include "tests/support/test_support.h"
 
@@ -62,7 +64,13 @@ class WindowsPatchActionTest : public ::testing::Test {
   ScreenModel screen;
   ScriptedKeys keys;
   StringSink output;
-  Platform platform{screen, keys, output, false};
+  Platform platform{screen,
+                    keys,
+                    output,
+                    false,
+                    native_file_opener(),
+                    native_command_runner(),
+                    installer_program_data()};
   Texts texts = build_texts();
 };
 
