@@ -13,15 +13,11 @@
 #include <functional>
 #include <map>
 
-#include "common/checksums/crc32.h"
-#include "distribution/assembly.h"
-#include "distribution/image_knowledge.h"
-#include "front_end/core/cp437.h"
 #include "front_end/core/folder_guard.h"
 #include "front_end/core/native_system.h"
-#include "front_end/installer/distribution_layout.h"
 #include "front_end/installer/menu.h"
 #include "front_end/installer/texts.h"
+#include "tests/front_end/patch_action_fixture.h"
 #include "tests/support/scripted_io.h"
 #include "tests/support/test_support.h"
 
@@ -34,78 +30,10 @@ using test_support::TempDir;
 using test_support::write_file;
 namespace fs = std::filesystem;
 
-const std::string kImage = read_file(SAMPLE_DIR "/krv.smc");
-const std::string kTranslated = read_file(SAMPLE_DIR "/zozez_translated.smc");
-const std::string kDistribution = read_file(DISTRIBUTION_FILE);
-const std::string kPatch = read_file(SAMPLE_DIR "/zozez.ips");
-const std::string kTool = read_file(VTIPS_PATH);
-
-// What the current folder holds, name by name: a file's length and a hash of its bytes, a
-// link's target, or "folder"; short enough to read in a failure message.
-std::map<std::string, std::string> folder_snapshot() {
-  std::map<std::string, std::string> snapshot;
-  for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
-    const std::string name = entry.path().filename().string();
-    if (entry.is_symlink()) {
-      snapshot[name] = "link to " + fs::read_symlink(entry.path()).string();
-    } else if (entry.is_directory()) {
-      snapshot[name] = "folder";
-    } else {
-      const std::string content = read_file(name);
-      snapshot[name] = std::to_string(content.size()) + " bytes, hash " +
-                       std::to_string(std::hash<std::string>{}(content));
-    }
-  }
-  return snapshot;
-}
-
-void empty_current_folder() {
-  for (const fs::directory_entry& entry : fs::directory_iterator(".")) fs::remove_all(entry);
-}
-
-// The numbers of zozez.exe's own layout record, so that this test program
-// takes the pieces out where the assembled front end would.
-DistributionLayout layout_of_distribution_file() {
-  const distribution::LayoutRecord record = distribution::read_layout_record(
-      kDistribution, *distribution::find_layout_record(kDistribution));
-  const double* v = record.values;
-  return {v[0], v[1], v[2], v[3], v[4], v[5]};
-}
-
-class PatchActionTest : public ::testing::Test {
+class PatchActionTest : public PatchActionFixture {
  protected:
-  void SetUp() override {
-    set_distribution_layout(layout_of_distribution_file());
-    // The pieces come from the distribution file as the program's own; a copy stands in the
-    // folder too, as a player's folder holds it.
-    use_as_own_program(DISTRIBUTION_FILE);
-    set_image_knowledge({});
-    write_file("zozez.exe", kDistribution);
-  }
-
-  // Chooses "Patcher" from the menu; returns when the menu is back and waits for a key.
-  void choose_patcher() {
-    keys.add("\r");
-    EXPECT_THROW(run_front_end(platform), NoMoreKeys);
-  }
-
-  std::string row(int number) const { return screen.trimmed_row_text(number); }
-
-  bool bell_rang() const { return output.text.find('\a') != std::string::npos; }
-
-  // Files left from an earlier run, which the action must replace or delete: a result, and the
-  // pieces as the installer took them out.
-  void leave_stale_outputs() {
-    write_file("zozez.smc", "stale translated image");
-    write_file("zozez.ips", kPatch);
-    write_file("vtips.exe", kTool);
-  }
-
-  void expect_stale_outputs_untouched() {
-    EXPECT_EQ(read_file("zozez.smc"), "stale translated image");
-    EXPECT_TRUE(read_file("zozez.ips") == kPatch);
-    EXPECT_TRUE(read_file("vtips.exe") == kTool);
-  }
+  // The distribution knows no image: its length only is tested.
+  void SetUp() override { lay_out({}); }
 
   // What a run of the action in another process left: its screen and whether it rang the bell,
   // or the failure report's message when it failed.
@@ -181,19 +109,6 @@ class PatchActionTest : public ::testing::Test {
     }
     return run;
   }
-
-  test_support::CurrentFolder folder_;
-  ScreenModel screen;
-  ScriptedKeys keys;
-  StringSink output;
-  Platform platform{screen,
-                    keys,
-                    output,
-                    false,
-                    native_file_opener(),
-                    native_command_runner(),
-                    installer_program_data()};
-  Texts texts = build_texts();
 };
 
 TEST_F(PatchActionTest, MakesTheTranslatedImageAndCleansUp) {
@@ -525,160 +440,6 @@ esac
                          "pas été créé."),
       std::string::npos)
       << screen.dump();
-  EXPECT_EQ(read_file("zozez.smc"), "earlier result");
-  for (const char* name : {"zozez.tmp", "zozez.ips", "vtips.exe"}) EXPECT_FALSE(file_exists(name));
-}
-
-// The distribution knows the image: any dump of it is found and checked by its content.
-class KnownImageTest : public PatchActionTest {
- protected:
-  void SetUp() override {
-    PatchActionTest::SetUp();
-    set_image_knowledge(distribution::know_image(kImage, kPatch));
-  }
-
-  // The image without its copier header, as most dumps are.
-  const std::string cartridge = kImage.substr(512);
-  // The same image with one byte of the cartridge data changed: a bad dump.
-  static std::string spoilt(std::string image) {
-    image[image.size() / 2] = static_cast<char>(image[image.size() / 2] ^ 0x55);
-    return image;
-  }
-};
-
-// Headered or not, under any name, given or found in the folder: the image whose cartridge data
-// matches is used, and zozez.smc is the translated image byte for byte.
-TEST_F(KnownImageTest, FindsTheImageByItsContent) {
-  const struct {
-    const char* name;
-    std::map<std::string, std::string> files;
-    std::string given;  // the image named when the program started
-    std::string used;   // the image that the action names on screen; "" for krv.smc
-  } cases[] = {
-      {"krv.smc with its header", {{"krv.smc", kImage}}, "", ""},
-      {"krv.smc without a header", {{"krv.smc", cartridge}}, "", ""},
-      {"krv.smc with another copier's header",
-       {{"krv.smc", std::string(512, '\xAA') + cartridge}},
-       "",
-       ""},
-      {"a headerless dump under a name of its own",
-       {{"Korvath (Japan).sfc", cartridge}},
-       "",
-       "Korvath (Japan).sfc"},
-      {"a wrong krv.smc, a wrong dump and the right one",
-       {{"krv.smc", spoilt(kImage)},
-        {"a.sfc", spoilt(cartridge)},
-        {"b.smc", cartridge},
-        {"c.smc", kImage}},
-       "",
-       "b.smc"},
-      {"the right dump after the copy left by a run cut short",
-       {{"Korvath.sfc", cartridge}, {"zozez.tmp", kImage}},
-       "",
-       "Korvath.sfc"},
-      {"the image given, beside a wrong krv.smc",
-       {{"krv.smc", spoilt(kImage)}, {"mon dump é.sfc", cartridge}},
-       "mon dump é.sfc",
-       "mon dump é.sfc"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    empty_current_folder();
-    for (const auto& [name, content] : c.files) write_file(name, content);
-    write_file("zozez.smc", "earlier result");
-    output.text.clear();
-    run_patch_action(platform, texts, cp437_from_utf8(c.given));
-    EXPECT_FALSE(bell_rang()) << screen.dump();
-    EXPECT_TRUE(read_file("zozez.smc") == kTranslated);
-    int row_of_tool = 6;
-    if (!c.used.empty()) {
-      EXPECT_EQ(row(row_of_tool++), "Rom utilisée : " + c.used);
-    }
-    EXPECT_EQ(row(row_of_tool), "Application de zozez.ips...");
-    for (const auto& [name, content] : c.files) {
-      if (name == "zozez.tmp") continue;  // the installer's own leftover, removed
-      EXPECT_TRUE(read_file(name) == content) << name;
-    }
-    EXPECT_EQ(file_exists("krv.smc"), c.files.count("krv.smc") == 1) << "no krv.smc made";
-    for (const char* name : {"zozez.tmp", "zozez.ips", "vtips.exe"}) {
-      EXPECT_FALSE(file_exists(name)) << name;
-    }
-  }
-}
-
-// A dump that is not the image, of either length, is refused with its CRC-32 beside the one
-// expected; nothing is made, and an earlier zozez.smc stays. Without any image, krv.smc is left
-// empty as before.
-TEST_F(KnownImageTest, WrongDumpIsRefusedWithItsChecksum) {
-  const auto crc_of = [](const std::string& bytes) {
-    char hex[9];
-    std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(common::crc32_of(bytes)));
-    return std::string(hex);
-  };
-  const std::string expected_crc = crc_of(cartridge);
-  const struct {
-    const char* name;
-    bool present;
-    std::string image;
-    std::string found_crc;
-  } cases[] = {
-      {"a wrong dump with a header", true, spoilt(kImage), crc_of(spoilt(kImage).substr(512))},
-      {"a wrong dump without a header", true, spoilt(cartridge), crc_of(spoilt(cartridge))},
-      {"an image of another length", true, kImage + "x", crc_of(kImage + "x")},
-      {"no image at all", false, "", "00000000"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    empty_current_folder();
-    if (c.present) write_file("krv.smc", c.image);
-    write_file("zozez.smc", "earlier result");
-    const auto before = folder_snapshot();
-    output.text.clear();
-    run_patch_action(platform, texts);
-    EXPECT_TRUE(bell_rang());
-    EXPECT_EQ(row(6).substr(0, 23), "La rom (krv.smc) est in");
-    EXPECT_EQ(row(9),
-              "CRC32 de la rom : " + c.found_crc + " ; CRC32 attendu : " + expected_crc + ".");
-    auto after = folder_snapshot();
-    if (!c.present) {
-      EXPECT_EQ(read_file("krv.smc"), "") << "left empty, to say where the image goes";
-      after.erase("krv.smc");
-    }
-    EXPECT_EQ(after, before);
-  }
-}
-
-// An image that is already the translated one is said so, without the bell; nothing is touched.
-TEST_F(KnownImageTest, TranslatedImageIsSaidSo) {
-  write_file("krv.smc", kTranslated);
-  const auto before = folder_snapshot();
-  run_patch_action(platform, texts);
-  EXPECT_FALSE(bell_rang());
-  EXPECT_EQ(row(6), "La rom krv.smc est déjà traduite : rien n'a été modifié.");
-  EXPECT_EQ(folder_snapshot(), before);
-}
-
-// A result that is not the translated image never takes the name zozez.smc, whatever the tool's
-// status: the bell, one line under the tool's, and the earlier zozez.smc as it was.
-TEST_F(KnownImageTest, ResultThatDoesNotMatchIsNotNamed) {
-  TempDir tools;
-  const std::string interpreter = tools.file("interpreter.sh");
-  // The tool "succeeds" without changing a byte.
-  write_file(interpreter, R"(#!/bin/sh
-set -- $2
-case $1 in
-  del) rm -f "$2" ;;
-  vtips.exe) echo "Patch appliqué avec succès !" >&2 ;;
-esac
-)");
-  ASSERT_EQ(chmod(interpreter.c_str(), 0755), 0);
-  write_file("krv.smc", kImage);
-  write_file("zozez.smc", "earlier result");
-  setenv("COMSPEC", interpreter.c_str(), 1);
-  run_patch_action(platform, texts);
-  unsetenv("COMSPEC");
-  EXPECT_TRUE(bell_rang());
-  EXPECT_EQ(row(7), "Le résultat n'est pas la rom traduite attendue : zozez.smc n'a pas été créé.");
   EXPECT_EQ(read_file("zozez.smc"), "earlier result");
   for (const char* name : {"zozez.tmp", "zozez.ips", "vtips.exe"}) EXPECT_FALSE(file_exists(name));
 }

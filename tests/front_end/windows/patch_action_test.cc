@@ -12,6 +12,7 @@
 #include "front_end/installer/distribution_layout.h"
 #include "front_end/installer/menu.h"
 #include "front_end/installer/texts.h"
+#include "tests/front_end/patch_action_fixture.h"
 #include "tests/support/scripted_io.h"
 #include "tests/support/test_support.h"
 
@@ -22,56 +23,14 @@ using test_support::file_exists;
 using test_support::read_file;
 using test_support::write_file;
 
-const std::string kImage = read_file(SAMPLE_DIR "/krv.smc");
-const std::string kTranslated = read_file(SAMPLE_DIR "/zozez_translated.smc");
-const std::string kDistribution = read_file(DISTRIBUTION_FILE);
-const std::string kPatch = read_file(SAMPLE_DIR "/zozez.ips");
-const std::string kTool = read_file(VTIPS_PATH);
-
-// The numbers of zozez.exe's own layout record, so that this test program takes the pieces
-// out where the assembled front end would.
-DistributionLayout layout_of_distribution_file() {
-  const distribution::LayoutRecord record = distribution::read_layout_record(
-      kDistribution, *distribution::find_layout_record(kDistribution));
-  const double* v = record.values;
-  return {v[0], v[1], v[2], v[3], v[4], v[5]};
-}
-
-class WindowsPatchActionTest : public ::testing::Test {
+class WindowsPatchActionTest : public PatchActionFixture {
  protected:
   void SetUp() override {
     // The system's own interpreter, as on a player's machine.
     ::SetEnvironmentVariableW(L"COMSPEC", nullptr);
-    set_distribution_layout(layout_of_distribution_file());
-    // The pieces come from the distribution file as the program's own, and the sample image is
-    // known as the assembled zozez.exe knows it.
-    use_as_own_program(DISTRIBUTION_FILE);
-    set_image_knowledge(distribution::know_image(kImage, kPatch));
-    write_file("zozez.exe", kDistribution);
+    // The sample image is known as the assembled zozez.exe knows it.
+    lay_out(distribution::know_image(kImage, kPatch));
   }
-
-  std::string row(int number) const { return screen.trimmed_row_text(number); }
-  bool bell_rang() const { return output.text.find('\a') != std::string::npos; }
-
-  // An earlier result, and the pieces as an earlier run took them out.
-  void leave_stale_outputs() {
-    write_file("zozez.smc", "stale translated image");
-    write_file("zozez.ips", kPatch);
-    write_file("vtips.exe", kTool);
-  }
-
-  test_support::CurrentFolder folder_;
-  ScreenModel screen;
-  ScriptedKeys keys;
-  StringSink output;
-  Platform platform{screen,
-                    keys,
-                    output,
-                    false,
-                    native_file_opener(),
-                    native_command_runner(),
-                    installer_program_data()};
-  Texts texts = build_texts();
 };
 
 TEST_F(WindowsPatchActionTest, MakesTheTranslatedImageAndCleansUp) {

@@ -1,0 +1,120 @@
+// A fixture for tests of the patch action on every system: a player's folder,
+// fresh and current, with the real assembled zozez.exe in it and as the
+// program's own file, and a platform over a scripted keyboard and screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "distribution/assembly.h"
+#include "distribution/layout_record.h"
+#include "front_end/core/native_system.h"
+#include "front_end/core/platform.h"
+#include "front_end/installer/distribution_layout.h"
+#include "front_end/installer/menu.h"
+#include "front_end/installer/texts.h"
+#include "tests/support/scripted_io.h"
+#include "tests/support/test_support.h"
+
+namespace front_end {
+
+/// The sample image, its translation, the distribution file, and the pieces inside it.
+inline const std::string kImage = test_support::read_file(SAMPLE_DIR "/krv.smc");
+inline const std::string kTranslated = test_support::read_file(SAMPLE_DIR "/zozez_translated.smc");
+inline const std::string kDistribution = test_support::read_file(DISTRIBUTION_FILE);
+inline const std::string kPatch = test_support::read_file(SAMPLE_DIR "/zozez.ips");
+inline const std::string kTool = test_support::read_file(VTIPS_PATH);
+
+/// The numbers of zozez.exe's own layout record, so that a test program takes the pieces out
+/// where the assembled front end would.
+inline DistributionLayout layout_of_distribution_file() {
+  const distribution::LayoutRecord record = distribution::read_layout_record(
+      kDistribution, *distribution::find_layout_record(kDistribution));
+  const double* v = record.values;
+  return {v[0], v[1], v[2], v[3], v[4], v[5]};
+}
+
+/// What the current folder holds, name by name: a file's length and a hash of its bytes, a
+/// link's target, or "folder"; short enough to read in a failure message.
+inline std::map<std::string, std::string> folder_snapshot() {
+  std::map<std::string, std::string> snapshot;
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_symlink()) {
+      snapshot[name] = "link to " + std::filesystem::read_symlink(entry.path()).string();
+    } else if (entry.is_directory()) {
+      snapshot[name] = "folder";
+    } else {
+      const std::string content = test_support::read_file(name);
+      snapshot[name] = std::to_string(content.size()) + " bytes, hash " +
+                       std::to_string(std::hash<std::string>{}(content));
+    }
+  }
+  return snapshot;
+}
+
+/// Removes everything in the current folder.
+inline void empty_current_folder() {
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("."))
+    std::filesystem::remove_all(entry);
+}
+
+/// The patch action run by the test program as if it were the assembled zozez.exe.
+class PatchActionFixture : public ::testing::Test {
+ protected:
+  /// Takes the pieces from zozez.exe as the program's own file, knows the image as `knowledge`
+  /// says (all zero: the length only), and puts a copy of zozez.exe in the folder, as a player's
+  /// folder holds it.
+  void lay_out(const distribution::ImageKnowledge& knowledge) {
+    set_distribution_layout(layout_of_distribution_file());
+    use_as_own_program(DISTRIBUTION_FILE);
+    set_image_knowledge(knowledge);
+    test_support::write_file("zozez.exe", kDistribution);
+  }
+
+  /// Chooses "Patcher" from the menu; returns when the menu is back and waits for a key.
+  void choose_patcher() {
+    keys.add("\r");
+    EXPECT_THROW(run_front_end(platform), NoMoreKeys);
+  }
+
+  /// A row of the screen, without its trailing blanks.
+  std::string row(int number) const { return screen.trimmed_row_text(number); }
+
+  /// True when the bell was sent to the screen.
+  bool bell_rang() const { return output.text.find('\a') != std::string::npos; }
+
+  /// Files left from an earlier run, which the action must replace or delete: a result, and the
+  /// pieces as the installer took them out.
+  void leave_stale_outputs() {
+    test_support::write_file("zozez.smc", "stale translated image");
+    test_support::write_file("zozez.ips", kPatch);
+    test_support::write_file("vtips.exe", kTool);
+  }
+
+  /// The files of leave_stale_outputs(), byte for byte.
+  void expect_stale_outputs_untouched() {
+    EXPECT_EQ(test_support::read_file("zozez.smc"), "stale translated image");
+    EXPECT_TRUE(test_support::read_file("zozez.ips") == kPatch);
+    EXPECT_TRUE(test_support::read_file("vtips.exe") == kTool);
+  }
+
+  test_support::CurrentFolder folder_;
+  ScreenModel screen;
+  ScriptedKeys keys;
+  StringSink output;
+  Platform platform{screen,
+                    keys,
+                    output,
+                    false,
+                    native_file_opener(),
+                    native_command_runner(),
+                    installer_program_data()};
+  Texts texts = build_texts();
+};
+
+}  // namespace front_end
