@@ -26,6 +26,8 @@ Texts build_texts() {
   t.target_image_name = cp437("zozez.smc");
   t.patch_file_name = cp437("zozez.ips");
   t.distribution_file_name = cp437("zozez.exe");
+  // The tool's file name, written once: the command lines that name the tool are made from it.
+  t.tool_file_name = cp437("vtips.exe");
   t.rom_language = cp437("japonaise");
   t.release_date = cp437("31 Mars 2000");
   t.version_text = cp437("Version traduite à 100 % Beta 1");
@@ -41,7 +43,8 @@ Texts build_texts() {
   t.browser_command = cp437("start ") + t.site_address;
   t.copy_command =
       cp437("copy ") + t.source_image_name + cp437(" ") + t.target_image_name + cp437(" >nul");
-  t.tool_command = cp437("vtips.exe a ") + t.patch_file_name + cp437(" ") + t.target_image_name;
+  t.tool_command =
+      t.tool_file_name + cp437(" a ") + t.patch_file_name + cp437(" ") + t.target_image_name;
   t.delete_target_command = cp437("del ") + t.target_image_name + cp437(" >nul");
   t.delete_patch_command = cp437("del ") + t.patch_file_name + cp437(" >nul");
   t.image_error_text =
@@ -80,8 +83,7 @@ Texts build_texts() {
                     cp437(" ! N'oubliez pas de visiter notre site (") + t.site_address +
                     cp437(") pour des mises à jour et nouvelles traductions.");
 
-  t.tool_file_name = cp437("vtips.exe");
-  t.delete_tool_command = cp437("del vtips.exe >nul");
+  t.delete_tool_command = cp437("del ") + t.tool_file_name + cp437(" >nul");
   t.busy_text = cp437("Opération en cours...");
 
   // The refusals of the patch action, which name the files above.
@@ -106,7 +108,7 @@ Texts build_texts() {
   // What the patch action says of the image and of the result.
   t.temporary_image_name = cp437("zozez.tmp");
   t.temporary_tool_command =
-      cp437("vtips.exe a ") + t.patch_file_name + cp437(" ") + t.temporary_image_name;
+      t.tool_file_name + cp437(" a ") + t.patch_file_name + cp437(" ") + t.temporary_image_name;
   t.image_used_prefix = cp437("Rom utilisée : ");
   t.checksum_prefix = cp437("CRC32 de la rom : ");
   t.checksum_middle = cp437(" ; CRC32 attendu : ");

@@ -17,8 +17,10 @@ class TextsTest : public ::testing::Test {
   Texts texts = build_texts();
 };
 
-// The composed texts, read back as UTF-8, are exactly the joined pieces.
+// The composed texts, read back as UTF-8, are exactly the joined pieces. The texts that name
+// the tool are made from its file name.
 TEST_F(TextsTest, ComposedTexts) {
+  const std::string tool = utf8_from_cp437(texts.tool_file_name);
   const struct {
     const char* name;
     const std::string& text;
@@ -28,10 +30,10 @@ TEST_F(TextsTest, ComposedTexts) {
       {"title_line", texts.title_line, "Veltrane - Traduction de Korvath"},
       {"help_line", texts.help_line, "Utiliser ↑↓ pour naviguer. ENTREE pour séléctionner"},
       {"copy_command", texts.copy_command, "copy krv.smc zozez.smc >nul"},
-      {"tool_command", texts.tool_command, "vtips.exe a zozez.ips zozez.smc"},
+      {"tool_command", texts.tool_command, tool + " a zozez.ips zozez.smc"},
       {"delete_target_command", texts.delete_target_command, "del zozez.smc >nul"},
       {"delete_patch_command", texts.delete_patch_command, "del zozez.ips >nul"},
-      {"delete_tool_command", texts.delete_tool_command, "del vtips.exe >nul"},
+      {"delete_tool_command", texts.delete_tool_command, "del " + tool + " >nul"},
       {"tool_file_name", texts.tool_file_name, "vtips.exe"},
       {"busy_text", texts.busy_text, "Opération en cours..."},
       {"mail_command", texts.mail_command, "start mailto:orvendal@veltrane.example.org"},
@@ -44,12 +46,14 @@ TEST_F(TextsTest, ComposedTexts) {
        "Une autre installation est en cours dans ce dossier (krv.smc est verrouillé). Attendez "
        "qu'elle se termine, puis recommencez."},
       {"linked_file_text", texts.linked_file_text,
-       "Le fichier zozez.smc, zozez.ips ou vtips.exe est un lien vers krv.smc ou zozez.exe : il "
-       "serait effacé ou écrasé. Rien n'a été modifié. Supprimez ce lien et placez la rom "
-       "d'origine sous le nom krv.smc."},
+       "Le fichier zozez.smc, zozez.ips ou " + tool +
+           " est un lien vers krv.smc ou zozez.exe : il "
+           "serait effacé ou écrasé. Rien n'a été modifié. Supprimez ce lien et placez la rom "
+           "d'origine sous le nom krv.smc."},
       {"leftover_text", texts.leftover_text,
-       "Impossible de supprimer zozez.smc, zozez.ips ou vtips.exe, restés d'une installation "
-       "précédente. Vérifiez que le dossier est accessible en écriture, puis recommencez."},
+       "Impossible de supprimer zozez.smc, zozez.ips ou " + tool +
+           ", restés d'une installation "
+           "précédente. Vérifiez que le dossier est accessible en écriture, puis recommencez."},
       {"legal_text", texts.legal_text,
        "Légalement, vous devez posseder la cartouche originale pour pouvoir utiliser et patcher "
        "la rom. Veltrane n'est en aucunement responsable. Modifier nos traductions et ce "
@@ -81,12 +85,13 @@ TEST_F(TextsTest, ComposedTexts) {
 // The patch action's lines about the image and the result: each fits one row of 80 columns with
 // the longest name it may carry here, and CP437 spells every letter.
 TEST_F(TextsTest, ImageAndResultLines) {
+  const std::string tool = utf8_from_cp437(texts.tool_file_name);
   const struct {
     const char* name;
     std::string text;
     std::string expected;
   } cases[] = {
-      {"temporary_tool_command", texts.temporary_tool_command, "vtips.exe a zozez.ips zozez.tmp"},
+      {"temporary_tool_command", texts.temporary_tool_command, tool + " a zozez.ips zozez.tmp"},
       {"image_used_line", image_used_line(texts, cp437_from_utf8("Korvath (Japan).sfc")),
        "Rom utilisée : Korvath (Japan).sfc"},
       {"checksum_line", checksum_line(texts, 0x0123ABCD, 0xFFFFFFFF),
