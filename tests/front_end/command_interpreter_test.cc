@@ -15,6 +15,7 @@
 #include "front_end/core/native_system.h"
 #include "front_end/core/platform.h"
 #include "front_end/installer/texts.h"
+#include "tests/front_end/installer_platform.h"
 #include "tests/support/scripted_io.h"
 #include "tests/support/test_support.h"
 
@@ -98,13 +99,7 @@ class InterpreterTest : public ::testing::Test {
   ScreenModel screen;
   ScriptedKeys keys;
   StringSink output;
-  Platform platform{screen,
-                    keys,
-                    output,
-                    false,
-                    native_file_opener(),
-                    native_command_runner(),
-                    installer_program_data()};
+  InstallerPlatform platform{screen, keys, output};
 };
 
 // del removes a file; its message goes to the screen unless the line sends it to nul.

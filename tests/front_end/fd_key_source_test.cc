@@ -11,6 +11,7 @@
 #include "front_end/installer/texts.h"
 #include "front_end/posix/terminal_session.h"
 #include "front_end/posix/unique_fd.h"
+#include "tests/front_end/installer_platform.h"
 #include "tests/support/scripted_io.h"
 
 namespace front_end {
@@ -83,8 +84,7 @@ TEST(FdKeySource, PlatformTellsEscapeFromAnArrow) {
   DecodingKeyReader keys(key_bytes);
   ScreenModel screen;
   StringSink output;
-  Platform platform(screen, keys, output, false, native_file_opener(), native_command_runner(),
-                    installer_program_data());
+  InstallerPlatform platform(screen, keys, output);
   input.put("\x1b");
   EXPECT_EQ(platform.read_key(), "") << "too early to tell";
   EXPECT_EQ(platform.wait_key(), "\x1b");

@@ -7,6 +7,7 @@
 #include "front_end/core/native_system.h"
 #include "front_end/installer/menu.h"
 #include "front_end/installer/texts.h"
+#include "tests/front_end/installer_platform.h"
 #include "tests/support/scripted_io.h"
 #include "tests/support/test_support.h"
 
@@ -20,13 +21,7 @@ TEST(MenuInterpreter, BrowserAndMailEntriesHandTheirCommandLinesToTheInterpreter
   ScreenModel screen;
   ScriptedKeys keys;
   StringSink output;
-  Platform platform{screen,
-                    keys,
-                    output,
-                    false,
-                    native_file_opener(),
-                    native_command_runner(),
-                    installer_program_data()};
+  InstallerPlatform platform{screen, keys, output};
   test_support::TempDir dir;
   const std::string script = dir.file("recorder");
   const std::string log = dir.file("log");

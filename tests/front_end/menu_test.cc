@@ -6,6 +6,7 @@
 
 #include "front_end/core/native_system.h"
 #include "front_end/installer/texts.h"
+#include "tests/front_end/installer_platform.h"
 #include "tests/support/scripted_io.h"
 #include "tests/support/test_support.h"
 
@@ -38,13 +39,7 @@ class MenuTest : public ::testing::Test {
   void run_fresh(const std::vector<const char*>& typed) {
     ScreenModel fresh_screen;
     ScriptedKeys fresh_keys;
-    Platform fresh_platform{fresh_screen,
-                            fresh_keys,
-                            output,
-                            false,
-                            native_file_opener(),
-                            native_command_runner(),
-                            installer_program_data()};
+    InstallerPlatform fresh_platform{fresh_screen, fresh_keys, output};
     for (const char* key : typed) fresh_keys.add(key);
     EXPECT_THROW(run_front_end(fresh_platform), NoMoreKeys);
     screen = fresh_screen;
@@ -67,13 +62,7 @@ class MenuTest : public ::testing::Test {
   ScreenModel screen;
   ScriptedKeys keys;
   StringSink output;
-  Platform platform{screen,
-                    keys,
-                    output,
-                    false,
-                    native_file_opener(),
-                    native_command_runner(),
-                    installer_program_data()};
+  InstallerPlatform platform{screen, keys, output};
 };
 
 TEST_F(MenuTest, FirstScreenShowsOnlyHeaderAndMenu) {

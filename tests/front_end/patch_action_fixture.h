@@ -17,6 +17,7 @@
 #include "front_end/installer/distribution_layout.h"
 #include "front_end/installer/menu.h"
 #include "front_end/installer/texts.h"
+#include "tests/front_end/installer_platform.h"
 #include "tests/support/scripted_io.h"
 #include "tests/support/test_support.h"
 
@@ -107,13 +108,7 @@ class PatchActionFixture : public ::testing::Test {
   ScreenModel screen;
   ScriptedKeys keys;
   StringSink output;
-  Platform platform{screen,
-                    keys,
-                    output,
-                    false,
-                    native_file_opener(),
-                    native_command_runner(),
-                    installer_program_data()};
+  InstallerPlatform platform{screen, keys, output};
   Texts texts = build_texts();
 };
 

@@ -17,6 +17,7 @@
 #include "front_end/core/native_system.h"
 #include "front_end/installer/menu.h"
 #include "front_end/installer/texts.h"
+#include "tests/front_end/installer_platform.h"
 #include "tests/front_end/patch_action_fixture.h"
 #include "tests/support/scripted_io.h"
 #include "tests/support/test_support.h"
@@ -67,13 +68,7 @@ class PatchActionTest : public PatchActionFixture {
       ScreenModel child_screen;
       ScriptedKeys child_keys;
       StringSink child_output;
-      Platform child_platform{child_screen,
-                              child_keys,
-                              child_output,
-                              false,
-                              native_file_opener(),
-                              native_command_runner(),
-                              installer_program_data()};
+      InstallerPlatform child_platform{child_screen, child_keys, child_output};
       std::string message;
       try {
         run_patch_action(child_platform, texts);

@@ -11,6 +11,7 @@
 #include "front_end/core/native_system.h"
 #include "front_end/core/platform.h"
 #include "front_end/installer/texts.h"
+#include "tests/front_end/installer_platform.h"
 #include "tests/support/scripted_io.h"
 #include "tests/support/test_support.h"
 
@@ -33,13 +34,7 @@ class PlatformInFolderTest : public ::testing::Test {
   ScreenModel screen;
   ScriptedKeys keys;
   StringSink output;
-  Platform platform{screen,
-                    keys,
-                    output,
-                    false,
-                    native_file_opener(),
-                    native_command_runner(),
-                    installer_program_data()};
+  InstallerPlatform platform{screen, keys, output};
 };
 
 }  // namespace front_end

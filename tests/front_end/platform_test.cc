@@ -6,6 +6,7 @@
 
 #include "front_end/core/native_system.h"
 #include "front_end/installer/texts.h"
+#include "tests/front_end/installer_platform.h"
 #include "tests/support/scripted_io.h"
 
 namespace front_end {
@@ -20,13 +21,7 @@ class PlatformTest : public ::testing::Test {
   ScreenModel screen;
   ScriptedKeys keys;
   StringSink output;
-  Platform platform{screen,
-                    keys,
-                    output,
-                    false,
-                    native_file_opener(),
-                    native_command_runner(),
-                    installer_program_data()};
+  InstallerPlatform platform{screen, keys, output};
 };
 
 // read_key never waits: "" with no key, then the keys in the order typed.
@@ -104,8 +99,7 @@ TEST(PlatformInteractive, FailureReportWaitsForAKey) {
   ScreenModel screen;
   ScriptedKeys keys;
   StringSink output;
-  Platform platform(screen, keys, output, true, native_file_opener(), native_command_runner(),
-                    installer_program_data());
+  InstallerPlatform platform(screen, keys, output, true);
   keys.add("typed before");
   platform.report_failure(PlatformFailure("Disk full"));
   EXPECT_FALSE(keys.has_keys());

@@ -16,6 +16,7 @@
 #include "front_end/core/platform.h"
 #include "front_end/installer/texts.h"
 #include "front_end/posix/command_interpreter.h"
+#include "tests/front_end/installer_platform.h"
 #include "tests/support/scripted_io.h"
 #include "tests/support/test_support.h"
 
@@ -109,8 +110,7 @@ TEST(ProcessStart, FileSizeLimitFailsWrites) {
               ScriptedKeys keys;
               StringSink output;
               ScreenModel screen;
-              Platform platform(screen, keys, output, false, native_file_opener(),
-                                native_command_runner(), installer_program_data());
+              InstallerPlatform platform(screen, keys, output);
               try {
                 platform.open_byte_file("vtips.exe", 2);
                 platform.write_bytes_at(2, 1, std::string(60000, 'v'));

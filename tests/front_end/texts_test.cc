@@ -7,6 +7,7 @@
 #include "front_end/core/cp437.h"
 #include "front_end/core/native_system.h"
 #include "front_end/core/platform.h"
+#include "tests/front_end/installer_platform.h"
 #include "tests/support/scripted_io.h"
 
 namespace front_end {
@@ -157,8 +158,7 @@ TEST_F(TextsTest, MenuLabelsArePadded) {
   ScreenModel screen;
   ScriptedKeys keys;
   StringSink output;
-  Platform platform(screen, keys, output, false, native_file_opener(), native_command_runner(),
-                    installer_program_data());
+  InstallerPlatform platform(screen, keys, output);
   read_menu_labels(texts, platform);
   const char* expected[] = {"Patcher         ", "L\x82galit\x82        ", "Informations    ",
                             "Visiter         ", "Mailer          ",       "Quitter         "};

@@ -10,6 +10,7 @@
 #include "front_end/core/native_system.h"
 #include "front_end/installer/menu.h"
 #include "front_end/installer/texts.h"
+#include "tests/front_end/installer_platform.h"
 #include "tests/support/scripted_io.h"
 #include "tests/support/test_support.h"
 
@@ -87,8 +88,7 @@ TEST_F(CommandLineRunnerTest, BrowserAndMailEntries) {
   ScreenModel screen;
   ScriptedKeys keys;
   StringSink output;
-  Platform platform(screen, keys, output, false, native_file_opener(), native_command_runner(),
-                    installer_program_data());
+  InstallerPlatform platform(screen, keys, output);
   for (const char* key : {"\x1b[B", "\x1b[B", "\x1b[B", "\r", "\x1b[B", "\r"}) keys.add(key);
   EXPECT_THROW(run_front_end(platform), NoMoreKeys);
   EXPECT_EQ(read_file(record_),
