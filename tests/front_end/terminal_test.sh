@@ -91,13 +91,7 @@ wait_until "the first screen" pane_has "PRET"
 tm send-keys -t t f
 wait_until "the report" pane_has "Hit any key to return to system"
 pane_has "Illegal function call in module VTPATCH  at address " || fail "report line"
-# Keys typed during the report's pause are discarded: press until one is taken.
-press_until_ended() {
-  ended && return 0
-  tm send-keys -t t x
-  sleep 0.3
-  ended
-}
+# Keys typed during the report's pause are discarded: press until one ends the run.
 wait_until "the end" press_until_ended
 # A run that ends with the failure report is not a success.
 [ "$(cat status)" = 1 ] || fail "exit status $(cat status)"

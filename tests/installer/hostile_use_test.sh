@@ -130,13 +130,7 @@ wait_until "the menu" pane_has "Quitter"
 tm send-keys -t t Enter
 wait_until "the failure report" pane_has "Hit any key to return to system"
 pane_has "Illegal function call in module VTPATCH  at address " || fail "no failure report"
-# Keys typed during the report's pause are discarded: press until one is taken.
-press_until_ended() {
-  ended && return 0
-  tm send-keys -t t x
-  sleep 0.3
-  ended
-}
+# Keys typed during the report's pause are discarded: press until one ends the run.
 wait_until "the end" press_until_ended
 expect_end 1
 folder_holds "krv.smc zozez.exe " || fail "the folder holds: $(cd "$run/folder" && ls -A)"

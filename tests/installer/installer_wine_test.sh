@@ -158,13 +158,7 @@ wait_until "the menu" bar_is 16 "Quitter         |0 on 7"
 tm send-keys -t t Enter
 wait_until "the failure report" pane_has "Hit any key to return to system"
 pane_has "Permission denied in module VTPATCH  at address " || fail "no failure line"
-# Keys typed during the report's pause are discarded: type until one ends the run.
-press_until_ended() {
-  ended && return 0
-  tm send-keys -t t x
-  sleep 0.3
-  ended
-}
+# Keys typed during the report's pause are discarded: press until one ends the run.
 wait_until "the end" press_until_ended
 expect_end 1 # the failure report is not a success
 

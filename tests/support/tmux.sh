@@ -30,5 +30,14 @@ wait_until() {
   fail "timed out waiting for $what"
 }
 
+# Presses a key until the program has ended (the sourcing script defines `ended`): the failure
+# report discards the keys typed during its pause, so one key may not be enough.
+press_until_ended() {
+  ended && return 0
+  tm send-keys -t t x
+  sleep 0.3
+  ended
+}
+
 pane_has() { tm capture-pane -p -t t | grep -qF -- "$1"; }
 pane_row() { tm capture-pane -p -t t | sed -n "${1}p"; }
