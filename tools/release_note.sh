@@ -20,13 +20,15 @@ votre image de la cartouche japonaise, qu'il laisse telle quelle.
 Quel fichier prendre ?
 ----------------------
 
-- Linux : linux/zozez.exe. Placez-le à côté de votre image krv.smc, rendez-le
+- Linux : linux/zozez.exe. Placez-le à côté de votre image, rendez-le
   exécutable si besoin (chmod +x zozez.exe), puis lancez ./zozez.exe depuis ce
-  dossier, dans un terminal d'au moins 80 x 25 caractères.
-- Windows : windows/zozez.exe. Placez-le à côté de votre image krv.smc et
-  double-cliquez dessus. Le programme n'est pas signé : si Windows affiche
-  « Windows a protégé votre ordinateur », cliquez sur « Informations
-  complémentaires », puis sur « Exécuter quand même ».
+  dossier (ou ./zozez.exe suivi du chemin de l'image), dans un terminal d'au
+  moins 80 x 25 caractères.
+- Windows : windows/zozez.exe. Placez-le à côté de votre image et
+  double-cliquez dessus, ou faites glisser l'image sur zozez.exe. Le programme
+  n'est pas signé : si Windows affiche « Windows a protégé votre ordinateur »,
+  cliquez sur « Informations complémentaires », puis sur
+  « Exécuter quand même ».
 - Autre système, ou émulateur qui applique lui-même les patchs : zozez.ips,
   le patch IPS seul.
 
@@ -40,8 +42,9 @@ EOF_NOTE
 if [ $# -eq 0 ]; then
   cat <<'EOF_NOTE'
 Le patch est fait pour l'image de la cartouche japonaise avec son en-tête de
-copieur de 512 octets (2 097 664 octets). Pour cette version, l'image n'a pas
-été vérifiée : le programme d'installation n'en teste que la taille.
+copieur de 512 octets (2 097 664 octets), nommée krv.smc. Pour cette version,
+l'image n'a pas été vérifiée : le programme d'installation n'en teste que la
+taille.
 
 EOF_NOTE
 else
@@ -53,7 +56,8 @@ sans en-tête, ont pour sommes :
   SHA-1  $2
 
 Le programme d'installation accepte cette image avec ou sans son en-tête de
-copieur de 512 octets (2 097 664 ou 2 097 152 octets).
+copieur de 512 octets (2 097 664 ou 2 097 152 octets), sous n'importe quel nom :
+il la reconnaît à son contenu.
 
 L'image traduite
 ----------------
