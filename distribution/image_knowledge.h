@@ -9,9 +9,6 @@
 
 namespace distribution {
 
-/// The only image length the build takes: the group's image with its copier header.
-inline constexpr std::size_t kHeaderedImageLength = 2'097'664;
-
 /// The image with a whole patch applied as the IPS tool applies it: records in order, a gap
 /// before a record filled with zero bytes, then the truncation length if there is one.
 /// `patch` must have passed check_patch.

@@ -27,6 +27,10 @@ enum LayoutValue : int {
 
 /// Length of a copier header, ahead of the cartridge data in a headered image.
 inline constexpr std::size_t kCopierHeaderLength = 512;
+/// Length of the image the patch fits, without a copier header: the cartridge data alone.
+inline constexpr std::size_t kHeaderlessImageLength = 2'097'152;
+/// Length of that image with its copier header.
+inline constexpr std::size_t kHeaderedImageLength = kCopierHeaderLength + kHeaderlessImageLength;
 
 /// What the build knows of the image that the patch fits. All zero when it was given none:
 /// the installer then tests the image's length only.

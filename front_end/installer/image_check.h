@@ -15,9 +15,9 @@
 namespace front_end {
 
 /// Length of an image with its 512-byte copier header.
-inline constexpr std::int64_t kHeaderedImageLength = 2'097'664;
+inline constexpr std::int64_t kHeaderedImageLength = distribution::kHeaderedImageLength;
 /// Length of an image without a copier header: the cartridge data alone.
-inline constexpr std::int64_t kHeaderlessImageLength = 2'097'152;
+inline constexpr std::int64_t kHeaderlessImageLength = distribution::kHeaderlessImageLength;
 
 /// Where the cartridge data begins in an image of this length: after the header, or at 0.
 std::int64_t cartridge_offset(std::int64_t image_length);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "distribution/layout_record.h"
 #include "front_end/core/platform.h"
 #include "front_end/installer/texts.h"
 
@@ -11,7 +12,7 @@ namespace front_end {
 
 /// The only length of image that the patch fits when the distribution knows no more of it: a
 /// 512-byte copier header and 2 MiB.
-inline constexpr std::int32_t expected_image_size = 2'097'664;
+inline constexpr std::int32_t expected_image_size = distribution::kHeaderedImageLength;
 
 /// Finds and checks the image (`given_image`, a CP437 name in the current folder, else
 /// krv.smc), copies it under a temporary name, takes the tool and the patch out of the

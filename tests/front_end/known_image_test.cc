@@ -11,6 +11,7 @@
 #include "front_end/core/cp437.h"
 #include "front_end/installer/patch_action.h"
 #include "tests/front_end/patch_action_fixture.h"
+#include "tests/front_end/stand_in_interpreter.h"
 #include "tests/support/test_support.h"
 
 namespace front_end {
@@ -18,7 +19,6 @@ namespace {
 
 using test_support::file_exists;
 using test_support::read_file;
-using test_support::TempDir;
 using test_support::write_file;
 namespace fs = std::filesystem;
 
@@ -151,22 +151,16 @@ TEST_F(KnownImageTest, TranslatedImageIsSaidSo) {
 // A result that is not the translated image never takes the name zozez.smc, whatever the tool's
 // status: the bell, one line under the tool's, and the earlier zozez.smc as it was.
 TEST_F(KnownImageTest, ResultThatDoesNotMatchIsNotNamed) {
-  TempDir tools;
-  const std::string interpreter = tools.file("interpreter.sh");
   // The tool "succeeds" without changing a byte.
-  write_file(interpreter, R"(#!/bin/sh
-set -- $2
+  const StandInInterpreter interpreter(R"(set -- $2
 case $1 in
   del) rm -f "$2" ;;
   vtips.exe) echo "Patch appliqué avec succès !" >&2 ;;
 esac
 )");
-  ASSERT_EQ(chmod(interpreter.c_str(), 0755), 0);
   write_file("krv.smc", kImage);
   write_file("zozez.smc", "earlier result");
-  setenv("COMSPEC", interpreter.c_str(), 1);
   run_patch_action(platform, texts);
-  unsetenv("COMSPEC");
   EXPECT_TRUE(bell_rang());
   EXPECT_EQ(row(7), "Le résultat n'est pas la rom traduite attendue : zozez.smc n'a pas été créé.");
   EXPECT_EQ(read_file("zozez.smc"), "earlier result");

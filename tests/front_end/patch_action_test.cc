@@ -19,6 +19,7 @@
 #include "front_end/installer/texts.h"
 #include "tests/front_end/installer_platform.h"
 #include "tests/front_end/patch_action_fixture.h"
+#include "tests/front_end/stand_in_interpreter.h"
 #include "tests/support/scripted_io.h"
 #include "tests/support/test_support.h"
 
@@ -368,12 +369,12 @@ TEST_F(PatchActionTest, ImageLockedByAnotherInstallerIsRefused) {
 TEST_F(PatchActionTest, LockIsHeldWhileEveryCommandRuns) {
   TempDir tools;
   const std::string log = tools.file("log");
-  const std::string interpreter = tools.file("interpreter.sh");
-  write_file(interpreter, R"(#!/bin/sh
-# Called as: interpreter.sh /C LINE
-if flock --nonblock krv.smc true; then state=free; else state=locked; fi
-echo "$state $2" >> ")" + log +
-                              R"("
+  // Called as: interpreter.sh /C LINE
+  const StandInInterpreter interpreter(
+      R"(if flock --nonblock krv.smc true; then state=free; else state=locked; fi
+echo "$state $2" >> ")" +
+      log +
+      R"("
 set -- $2
 case $1 in
   del) rm -f "$2" ;;
@@ -381,11 +382,8 @@ case $1 in
   vtips.exe) chmod +x vtips.exe; ./vtips.exe "$2" "$3" "$4" ;;
 esac
 )");
-  ASSERT_EQ(chmod(interpreter.c_str(), 0755), 0);
   write_file("krv.smc", kImage);
-  setenv("COMSPEC", interpreter.c_str(), 1);
   run_patch_action(platform, texts);
-  unsetenv("COMSPEC");
   EXPECT_EQ(read_file(log),
             "locked del zozez.ips >nul\n"
             "locked del vtips.exe >nul\n"
@@ -414,21 +412,15 @@ TEST_F(PatchActionTest, KeysTypedDuringTheActionAreDropped) {
 // Without a known image, the tool's exit status decides: a result is named zozez.smc only when
 // the tool ended with 0; otherwise the bell, one line, and an earlier zozez.smc as it was.
 TEST_F(PatchActionTest, ToolThatFailsLeavesTheEarlierResult) {
-  TempDir tools;
-  const std::string interpreter = tools.file("interpreter.sh");
-  write_file(interpreter, R"(#!/bin/sh
-set -- $2
+  const StandInInterpreter interpreter(R"(set -- $2
 case $1 in
   del) rm -f "$2" ;;
   vtips.exe) echo "zozez.tmp: erreur" >&2; printf 'half' > "$4"; exit 1 ;;
 esac
 )");
-  ASSERT_EQ(chmod(interpreter.c_str(), 0755), 0);
   write_file("krv.smc", kImage);
   write_file("zozez.smc", "earlier result");
-  setenv("COMSPEC", interpreter.c_str(), 1);
   run_patch_action(platform, texts);
-  unsetenv("COMSPEC");
   EXPECT_TRUE(bell_rang());
   EXPECT_NE(
       screen.dump().find("zozez.tmp: erreur\nLe patch n'a pas pu être appliqué : zozez.smc n'a "
