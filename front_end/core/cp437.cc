@@ -101,6 +101,10 @@ std::string_view cp437_glyph(std::uint8_t byte) {
   return tables().glyphs[byte];
 }
 
+char32_t cp437_code_point(std::uint8_t byte) {
+  return code_point_of(tables().glyphs[byte]);
+}
+
 std::string utf8_from_cp437(std::string_view cp437) {
   std::string utf8;
   utf8.reserve(cp437.size());

@@ -15,6 +15,9 @@ namespace front_end {
 /// The UTF-8 glyph that code page 437 shows for a byte (24 is "↑", 1 is "☺"; 0 shows as a blank).
 std::string_view cp437_glyph(std::uint8_t byte);
 
+/// The Unicode character of the glyph that code page 437 shows for a byte (1 is U+263A "☺").
+char32_t cp437_code_point(std::uint8_t byte);
+
 /// Converts CP437 bytes to UTF-8, every byte shown as its glyph.
 std::string utf8_from_cp437(std::string_view cp437);
 

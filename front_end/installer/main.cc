@@ -1,7 +1,4 @@
 // The front end, module VTPATCH: the menu program that the user starts.
-#include <new>
-
-#include "front_end/core/failure.h"
 #include "front_end/core/native_system.h"
 #include "front_end/core/platform.h"
 #include "front_end/core/screen_model.h"
@@ -19,17 +16,5 @@ int main(int argc, char** argv) {
   ScreenModel screen;
   Platform platform(screen, console->keys(), console->presenter(), true, native_file_opener(),
                     native_command_runner(), installer_program_data());
-  // After the failure report the run ends with status 1, so that a script or a launcher can tell
-  // it from an end through "Quitter".
-  try {
-    run_front_end(platform, given_image);
-  } catch (const PlatformFailure& failure) {
-    platform.report_failure(failure);
-    return 1;
-  } catch (const ProgramEnd&) {
-  } catch (const std::bad_alloc&) {
-    platform.report_failure(PlatformFailure(failure_message::kOutOfMemory));
-    return 1;
-  }
-  return 0;
+  return run_installer(platform, build_texts(), given_image);
 }

@@ -1,5 +1,7 @@
 #include "front_end/installer/menu.h"
 
+#include <new>
+
 #include "front_end/core/dos_keys.h"
 #include "front_end/installer/header.h"
 #include "front_end/installer/patch_action.h"
@@ -20,6 +22,13 @@ constexpr Choice kEntries = 6;
 const std::string kDownArrow = dos_key::extended(dos_key::kDown);
 const std::string kUpArrow = dos_key::extended(dos_key::kUp);
 const std::string kEnter(1, dos_key::kEnter);
+
+// The entry whose bar covers the cell, or 0 for none.
+Choice entry_at(dos_key::Cell cell) {
+  const Choice entry = static_cast<Choice>(cell.row - kFirstMenuRow);
+  const bool on_bar = cell.column >= kMenuColumn && cell.column < kMenuColumn + label_width;
+  return entry >= 1 && entry <= kEntries && on_bar ? entry : 0;
+}
 
 // Entries 2 to 6: the header, an empty line and the entry's text.
 void show_text(Platform& platform, const Texts& texts, const std::string& text) {
@@ -59,6 +68,12 @@ Choice choose_entry(Platform& platform, const Texts& texts, Choice& choice) {
       if (choice < 1) choice = kEntries;
     }
     if (key == kEnter) return choice;
+    if (const auto cell = dos_key::tapped_cell(key)) {
+      // A tap moves the bar to the entry tapped; a tap on the highlighted entry runs it.
+      const Choice tapped = entry_at(*cell);
+      if (tapped == choice) return choice;
+      if (tapped != 0) choice = tapped;
+    }
   }
 }
 
@@ -89,7 +104,10 @@ void run_entry(Platform& platform, const Texts& texts, Choice choice,
 }
 
 void run_front_end(Platform& platform, const std::string& given_image) {
-  Texts texts = build_texts();
+  run_front_end(platform, build_texts(), given_image);
+}
+
+void run_front_end(Platform& platform, Texts texts, const std::string& given_image) {
   read_menu_labels(texts, platform);
   Choice choice = 1;
   draw_header(platform, texts);
@@ -100,6 +118,22 @@ void run_front_end(Platform& platform, const std::string& given_image) {
     platform.set_colors(kLightGrey, kBlack);
     run_entry(platform, texts, choice, given_image);
   }
+}
+
+int run_installer(Platform& platform, Texts texts, const std::string& given_image) {
+  // After the failure report the run ends with status 1, so that a script or a launcher can tell
+  // it from an end through "Quitter".
+  try {
+    run_front_end(platform, std::move(texts), given_image);
+  } catch (const PlatformFailure& failure) {
+    platform.report_failure(failure);
+    return 1;
+  } catch (const ProgramEnd&) {
+  } catch (const std::bad_alloc&) {
+    platform.report_failure(PlatformFailure(failure_message::kOutOfMemory));
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace front_end

@@ -19,8 +19,8 @@ void draw_menu(Platform& platform, const Texts& texts, Choice choice);
 /// The next key pressed, as read_key gives it; never empty.
 std::string wait_key(Platform& platform);
 
-/// Moves the selection with the up and down arrows until Enter; returns the entry chosen,
-/// which also stays in `choice`.
+/// Moves the selection with the up and down arrows until Enter, or to the entry tapped until the
+/// highlighted entry is tapped; returns the entry chosen, which also stays in `choice`.
 Choice choose_entry(Platform& platform, const Texts& texts, Choice& choice);
 
 /// Runs one menu entry; entry 6 ends the program. `given_image` is the image named when the
@@ -31,5 +31,12 @@ void run_entry(Platform& platform, const Texts& texts, Choice choice,
 /// The whole program: texts, header, then menu and entries until entry 6 ends the run.
 /// `given_image` is the image named when the program was started, or "".
 [[noreturn]] void run_front_end(Platform& platform, const std::string& given_image = "");
+
+/// The whole program with the system's texts (`build_texts()`, or the page's wordings).
+[[noreturn]] void run_front_end(Platform& platform, Texts texts, const std::string& given_image);
+
+/// Runs the program until "Quitter" or a failure, which the failure report shows, and returns the
+/// exit status: 0 after "Quitter", 1 after the failure report.
+int run_installer(Platform& platform, Texts texts, const std::string& given_image);
 
 }  // namespace front_end

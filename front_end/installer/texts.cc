@@ -172,3 +172,44 @@ std::string player_file_line(const Texts& texts, const std::string& name) {
 }
 
 }  // namespace front_end
+
+// The page has no folder and no program file beside the image: the player gives the image to the
+// page, which keeps everything in memory. Only the lines that would mislead there change.
+namespace front_end {
+
+Texts page_texts(Texts t) {
+  t.distribution_file_name = cp437("zozez.html");
+  t.image_error_text = cp437(
+      "La rom est introuvable ou ne correspond pas au patch à appliquer. Donnez-la à cette page "
+      "(bouton « Choisir la rom » ou en la déposant sur la page) et vérifiez qu'il s'agit de la "
+      "bonne version de la rom.");
+  t.distribution_error_text =
+      cp437("La page ") + t.distribution_file_name +
+      cp437(" est incomplète. Vérifiez qu'elle a été copiée ou téléchargée en entier.");
+  t.busy_folder_text = cp437(
+      "Une autre installation est en cours sur cette rom. Attendez qu'elle se termine, puis "
+      "recommencez.");
+  const std::string outputs =
+      t.target_image_name + cp437(", ") + t.patch_file_name + cp437(" ou ") + t.tool_file_name;
+  t.linked_file_text = cp437("Le fichier ") + outputs + cp437(" mène à la rom ou à ") +
+                       t.distribution_file_name +
+                       cp437(
+                           " : il serait effacé ou écrasé. Rien n'a été modifié. Rechargez la "
+                           "page et donnez-lui de nouveau la rom.");
+  t.leftover_text = cp437("Impossible de supprimer ") + outputs +
+                    cp437(
+                        ", restés d'une installation précédente. Rechargez la page, puis "
+                        "recommencez.");
+  t.player_file_suffix = cp437(
+      " porte un nom que l'installation utilise : il n'a pas été effacé. Renommez-le, puis "
+      "donnez-le de nouveau à la page.");
+  t.disk_full_text = cp437("Mémoire insuffisante : ") + t.target_image_name +
+                     cp437(" n'a pas été créé. Fermez d'autres onglets et recommencez.");
+  t.write_error_text = cp437("Écriture impossible en mémoire : ") + t.target_image_name +
+                       cp437(" n'a pas été créé.");
+  t.rename_failed_text = cp437("Le résultat n'a pas pu prendre le nom ") + t.target_image_name +
+                         cp437(" : rechargez la page, puis recommencez.");
+  return t;
+}
+
+}  // namespace front_end

@@ -85,6 +85,10 @@ struct Texts {
 /// Sets every fixed, composed and literal text; the menu labels stay empty.
 Texts build_texts();
 
+/// The texts of the page (zozez.html): `standard` with a page's wording for each line that speaks
+/// of a folder, of a disk or of a file beside the program.
+Texts page_texts(Texts standard);
+
 /// What the front end hands its platform: the six menu labels as its constant list, and the
 /// module name and address that its failure report shows.
 ProgramData installer_program_data();

@@ -1,0 +1,63 @@
+// The page's script as the program meets it: keys and taps queued by the
+// script, waited for asleep (Asyncify turns the wait into a promise), the
+// screen drawn by the script, addresses opened by the browser. Only this file
+// and its .cc know that the program runs in a browser.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "front_end/core/native_system.h"
+#include "front_end/web/page_commands.h"
+#include "front_end/web/page_key_reader.h"
+#include "front_end/web/page_presenter.h"
+
+namespace front_end {
+
+/// The page's script, behind the page's interfaces.
+class BrowserPage : public PageInput, public PageScreen, public PageOpener {
+ public:
+  /// The oldest event that the script queued.
+  bool take_event(std::string& event) override;
+  /// Sleeps until the script queues an event or the time is over.
+  void wait_for_event(int timeout_ms) override;
+  /// Hands the cells to the script, which draws them on its canvas.
+  void draw(const std::uint8_t* cells, std::uint32_t changed_rows, int cursor_row,
+            int cursor_column) override;
+  /// Hands a row's text to the script, which mirrors the screen as text.
+  void show_row_text(int row, std::string_view utf8) override;
+  /// Asks the script for a beep.
+  void ring() override;
+  /// Opens the address in a new tab.
+  void open_in_new_tab(std::string_view url) override;
+  /// Follows a link in place, for an address that another program takes (mailto:).
+  void follow_link(std::string_view url) override;
+};
+
+/// The page's keyboard and screen for one run: the script gets the font when the session opens,
+/// and hears that the program has ended when it closes, so that it offers to start it again.
+class PageConsoleSession : public ConsoleSession {
+ public:
+  /// Hands the script the font.
+  PageConsoleSession();
+  /// Tells the script that the program has ended.
+  ~PageConsoleSession() override;
+  PageConsoleSession(const PageConsoleSession&) = delete;
+  PageConsoleSession& operator=(const PageConsoleSession&) = delete;
+
+  /// The keys and taps of the page.
+  KeyReader& keys() override { return keys_; }
+
+  /// The page's canvas and text of the screen.
+  ScreenPresenter& presenter() override { return presenter_; }
+
+ private:
+  BrowserPage page_;
+  PageKeyReader keys_{page_};
+  PagePresenter presenter_{page_};
+};
+
+/// The page's command interpreter, which opens addresses through the browser.
+CommandRunner& page_command_runner();
+
+}  // namespace front_end

@@ -1,0 +1,273 @@
+// The page's script. It draws the cells that the program hands it, forwards the
+// player's keys, taps and files to the program, and offers to start the program
+// again once it has ended. Every rule of the installer is the program's own.
+'use strict';
+
+(() => {
+  const kColumns = 80;
+  const kRows = 25;
+  const kCellWidth = 8;
+  const kCellHeight = 16;
+  const kWidth = kColumns * kCellWidth;
+  const kHeight = kRows * kCellHeight;
+  // The 16 colours of the VGA text mode, by DOS colour number.
+  const kPalette = [
+    [0x00, 0x00, 0x00], [0x00, 0x00, 0xaa], [0x00, 0xaa, 0x00], [0x00, 0xaa, 0xaa],
+    [0xaa, 0x00, 0x00], [0xaa, 0x00, 0xaa], [0xaa, 0x55, 0x00], [0xaa, 0xaa, 0xaa],
+    [0x55, 0x55, 0x55], [0x55, 0x55, 0xff], [0x55, 0xff, 0x55], [0x55, 0xff, 0xff],
+    [0xff, 0x55, 0x55], [0xff, 0x55, 0xff], [0xff, 0xff, 0x55], [0xff, 0xff, 0xff],
+  ];
+  // As on a VGA screen: the cursor switches every tick, blinking text every second tick.
+  const kTickMs = 229;
+  // The cursor is the cell's two lowest scan lines.
+  const kCursorFirstLine = 14;
+
+  // The 80 x 25 cells on the canvas, and their text in #screen-text.
+  class Screen {
+    constructor(canvas, text) {
+      this.context = canvas.getContext('2d');
+      this.image = this.context.createImageData(kWidth, kHeight);
+      this.cells = new Uint8Array(kColumns * kRows * 2);
+      this.glyphs = new Uint8Array(256 * kCellHeight);
+      this.cursor = {row: 1, column: 1};
+      this.cursorShown = true;
+      this.blinkShown = true;
+      this.ticks = 0;
+      this.rows = [];
+      for (let row = 0; row < kRows; ++row) {
+        this.rows.push(text.appendChild(document.createElement('div')));
+      }
+      this.audio = null;
+      setInterval(() => this.tick(), kTickMs);
+    }
+
+    setFont(glyphs) {
+      this.glyphs.set(glyphs);
+    }
+
+    // cells: a CP437 byte and an attribute for each cell; changedRows: bit r for row r + 1.
+    draw(cells, changedRows, cursorRow, cursorColumn) {
+      const rowBytes = kColumns * 2;
+      for (let row = 0; row < kRows; ++row) {
+        if ((changedRows & (1 << row)) === 0) continue;
+        this.cells.set(cells.subarray(row * rowBytes, (row + 1) * rowBytes), row * rowBytes);
+        for (let column = 0; column < kColumns; ++column) this.paintCell(row, column);
+      }
+      const old = this.cursor;
+      this.cursor = {row: cursorRow, column: cursorColumn};
+      this.cursorShown = true;
+      this.paintCell(old.row - 1, old.column - 1);
+      this.paintCell(cursorRow - 1, cursorColumn - 1);
+      this.context.putImageData(this.image, 0, 0);
+    }
+
+    showRowText(row, text) {
+      const line = this.rows[row - 1];
+      if (line.textContent !== text) line.textContent = text;
+    }
+
+    ring() {
+      try {
+        this.audio = this.audio || new AudioContext();
+        const tone = this.audio.createOscillator();
+        const volume = this.audio.createGain();
+        tone.type = 'square';
+        tone.frequency.value = 800;
+        volume.gain.value = 0.05;
+        tone.connect(volume).connect(this.audio.destination);
+        tone.start();
+        tone.stop(this.audio.currentTime + 0.15);
+      } catch (error) {
+        // A browser without sound stays silent.
+      }
+    }
+
+    paintCell(row, column) {
+      const at = (row * kColumns + column) * 2;
+      const glyph = this.cells[at] * kCellHeight;
+      const attribute = this.cells[at + 1];
+      const background = kPalette[(attribute >> 4) & 7];
+      const hidden = (attribute & 0x80) !== 0 && !this.blinkShown;
+      const foreground = hidden ? background : kPalette[attribute & 15];
+      const cursorHere = this.cursorShown && row === this.cursor.row - 1 &&
+          column === this.cursor.column - 1;
+      const data = this.image.data;
+      for (let line = 0; line < kCellHeight; ++line) {
+        let bits = this.glyphs[glyph + line];
+        if (cursorHere && line >= kCursorFirstLine) bits = 0xff;
+        let p = ((row * kCellHeight + line) * kWidth + column * kCellWidth) * 4;
+        for (let mask = 0x80; mask !== 0; mask >>= 1, p += 4) {
+          const colour = bits & mask ? foreground : background;
+          data[p] = colour[0];
+          data[p + 1] = colour[1];
+          data[p + 2] = colour[2];
+          data[p + 3] = 255;
+        }
+      }
+    }
+
+    tick() {
+      ++this.ticks;
+      this.cursorShown = !this.cursorShown;
+      if (this.ticks % 2 === 0) {
+        this.blinkShown = !this.blinkShown;
+        for (let row = 0; row < kRows; ++row) {
+          for (let column = 0; column < kColumns; ++column) {
+            if (this.cells[(row * kColumns + column) * 2 + 1] & 0x80) this.paintCell(row, column);
+          }
+        }
+      }
+      this.paintCell(this.cursor.row - 1, this.cursor.column - 1);
+      this.context.putImageData(this.image, 0, 0);
+    }
+  }
+
+  // The player's keys and taps, in order, until the program takes them.
+  class Input {
+    constructor() {
+      this.events = [];
+      this.wake = null;
+    }
+
+    push(event) {
+      this.events.push(event);
+      if (this.wake) this.wake();
+    }
+
+    take() {
+      return this.events.length > 0 ? this.events.shift() : null;
+    }
+
+    // Resolves when an event is waiting, or after timeoutMs (-1: never).
+    wait(timeoutMs) {
+      return new Promise((resolve) => {
+        if (this.events.length > 0) return resolve();
+        let timer = null;
+        this.wake = () => {
+          if (timer !== null) clearTimeout(timer);
+          this.wake = null;
+          resolve();
+        };
+        if (timeoutMs >= 0) timer = setTimeout(this.wake, timeoutMs);
+      });
+    }
+
+    clear() {
+      this.events = [];
+    }
+  }
+
+  const canvas = document.getElementById('screen');
+  const screen = new Screen(canvas, document.getElementById('screen-text'));
+  const input = new Input();
+  const fileInput = document.getElementById('rom-file');
+  const romName = document.getElementById('rom-name');
+  const restart = document.getElementById('restart');
+  const mailLink = document.getElementById('mail-link');
+  // The program's WebAssembly, which every instance is made from.
+  const wasm = Uint8Array.from(atob(document.getElementById('program-wasm').textContent),
+                               (c) => c.charCodeAt(0));
+  let program = null;  // the running instance, null once it has ended
+  let given = null;    // the file given last, {name, bytes}: every new instance gets it too
+
+  // Hands a file to an instance of the program, which keeps it in the player's folder.
+  function giveFile(instance, file) {
+    const name = new TextEncoder().encode(file.name);
+    const namePointer = instance._malloc(name.length + 1);
+    const bytesPointer = instance._malloc(Math.max(file.bytes.length, 1));
+    let kept = 0;
+    if (namePointer && bytesPointer) {
+      instance.HEAPU8.set(name, namePointer);
+      instance.HEAPU8[namePointer + name.length] = 0;
+      instance.HEAPU8.set(file.bytes, bytesPointer);
+      kept = instance._zozez_give_file(namePointer, bytesPointer, file.bytes.length);
+    }
+    instance._free(bytesPointer);
+    instance._free(namePointer);
+    return kept === 1;
+  }
+
+  async function takeFile(file) {
+    given = {name: file.name, bytes: new Uint8Array(await file.arrayBuffer())};
+    romName.textContent = file.name;
+    if (program) giveFile(program, given);
+  }
+
+  // The hooks through which the program meets the page (front_end/web/browser_page.cc).
+  const hooks = {
+    takeEvent: () => input.take(),
+    waitForEvent: (timeoutMs) => input.wait(timeoutMs),
+    draw: (cells, changedRows, row, column) => screen.draw(cells, changedRows, row, column),
+    showRowText: (row, text) => screen.showRowText(row, text),
+    ring: () => screen.ring(),
+    openInNewTab: (url) => window.open(url, '_blank', 'noopener'),
+    followLink: (url) => {
+      mailLink.href = url;
+      mailLink.click();
+    },
+    setFont: (glyphs) => screen.setFont(glyphs),
+    ended: () => {
+      program = null;
+      restart.hidden = false;
+    },
+  };
+
+  // Starts a fresh instance of the program, as a player starts the program again.
+  async function start() {
+    restart.hidden = true;
+    input.clear();
+    const instance = await createZozez({page: hooks, wasmBinary: wasm});
+    if (given) giveFile(instance, given);
+    program = instance;
+    instance.callMain([]);
+  }
+
+  // Whole multiples of the screen's pixels on the device, as large as the window allows.
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const controls = document.getElementById('controls');
+    const width = document.documentElement.clientWidth;
+    const height = window.innerHeight - controls.offsetHeight;
+    const scale = Math.max(1, Math.floor(Math.min(width * ratio / kWidth, height * ratio / kHeight)));
+    canvas.style.width = kWidth * scale / ratio + 'px';
+    canvas.style.height = kHeight * scale / ratio + 'px';
+  }
+
+  const kControls = new Set(['INPUT', 'BUTTON', 'A', 'LABEL', 'SELECT', 'TEXTAREA']);
+  document.addEventListener('keydown', (event) => {
+    if (!program || event.ctrlKey || event.altKey || event.metaKey || event.isComposing) return;
+    // Tab moves between the page's controls; Enter and Space work them when they have the focus.
+    if (event.key === 'Tab') return;
+    const onControl = document.activeElement && kControls.has(document.activeElement.tagName);
+    if (onControl && (event.key === 'Enter' || event.key === ' ')) return;
+    event.preventDefault();
+    input.push('K' + event.key);
+  });
+  canvas.addEventListener('click', (event) => {
+    if (!program) return;
+    const box = canvas.getBoundingClientRect();
+    const column = Math.floor((event.clientX - box.left) / box.width * kColumns) + 1;
+    const row = Math.floor((event.clientY - box.top) / box.height * kRows) + 1;
+    if (row >= 1 && row <= kRows && column >= 1 && column <= kColumns) {
+      input.push('T' + row + ',' + column);
+    }
+  });
+  fileInput.addEventListener('change', () => {
+    if (fileInput.files.length > 0) takeFile(fileInput.files[0]);
+    fileInput.value = '';
+  });
+  document.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    document.body.classList.add('dragging');
+  });
+  document.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
+  document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    document.body.classList.remove('dragging');
+    if (event.dataTransfer.files.length > 0) takeFile(event.dataTransfer.files[0]);
+  });
+  restart.addEventListener('click', start);
+  window.addEventListener('resize', fit);
+  fit();
+  start();
+})();

@@ -1,0 +1,16 @@
+// What the page's script reports of the player's keys and taps, turned into
+// the DOS key texts that the rest of the program reads, as the terminal's and
+// the console's layers turn their input into them. Pure: no I/O.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace front_end {
+
+/// The DOS key text of one page event: "K" and the `key` value of a keyboard event pressed without
+/// Ctrl, Alt or Meta ("ArrowUp", "Enter", "a", "é"), or "T" and a tapped cell as "ROW,COLUMN".
+/// "" for an event that gives no key (Shift alone, a character without a CP437 glyph, garbage).
+std::string dos_key_of_page_event(std::string_view event);
+
+}  // namespace front_end
