@@ -8,38 +8,49 @@ namespace front_end {
 
 namespace {
 
-// The script's hooks, handed to the module as Module.page (see page/page.js).
+// The script's hooks, handed to the module as Module.page (see page/page.js). The bodies are
+// JavaScript, which the C++ formatter would break.
+// clang-format off
 
 EM_JS(int, page_take_event, (char* out, int capacity), {
   const event = Module.page.takeEvent();
-  if (event == = null) return -1;
+  if (event === null) return -1;
   return stringToUTF8(event, out, capacity);
 });
 
-EM_ASYNC_JS(void, page_wait_for_event, (int timeout_ms),
-            { await Module.page.waitForEvent(timeout_ms); });
+EM_ASYNC_JS(void, page_wait_for_event, (int timeout_ms), {
+  await Module.page.waitForEvent(timeout_ms);
+});
 
-EM_JS(void, page_draw,
-      (const std::uint8_t* cells, int size, int changed_rows, int cursor_row, int cursor_column), {
-        Module.page.draw(HEAPU8.subarray(cells, cells + size), changed_rows, cursor_row,
-                         cursor_column);
-      });
+EM_JS(void, page_draw, (const std::uint8_t* cells, int size, int changed_rows, int cursor_row,
+                        int cursor_column), {
+  Module.page.draw(HEAPU8.subarray(cells, cells + size), changed_rows, cursor_row, cursor_column);
+});
 
-EM_JS(void, page_show_row_text, (int row, const char* text, int length),
-      { Module.page.showRowText(row, UTF8ToString(text, length)); });
+EM_JS(void, page_show_row_text, (int row, const char* text, int length), {
+  Module.page.showRowText(row, UTF8ToString(text, length));
+});
 
-EM_JS(void, page_ring, (), { Module.page.ring(); });
+EM_JS(void, page_ring, (), {
+  Module.page.ring();
+});
 
-EM_JS(void, page_open_in_new_tab, (const char* url, int length),
-      { Module.page.openInNewTab(UTF8ToString(url, length)); });
+EM_JS(void, page_open_in_new_tab, (const char* url, int length), {
+  Module.page.openInNewTab(UTF8ToString(url, length));
+});
 
-EM_JS(void, page_follow_link, (const char* url, int length),
-      { Module.page.followLink(UTF8ToString(url, length)); });
+EM_JS(void, page_follow_link, (const char* url, int length), {
+  Module.page.followLink(UTF8ToString(url, length));
+});
 
-EM_JS(void, page_set_font, (const std::uint8_t* glyphs, int size),
-      { Module.page.setFont(HEAPU8.slice(glyphs, glyphs + size)); });
+EM_JS(void, page_set_font, (const std::uint8_t* glyphs, int size), {
+  Module.page.setFont(HEAPU8.slice(glyphs, glyphs + size));
+});
 
-EM_JS(void, page_program_ended, (), { Module.page.ended(); });
+EM_JS(void, page_program_ended, (), {
+  Module.page.ended();
+});
+// clang-format on
 
 // Longer than any event the script makes: a key's name or a cell.
 constexpr int kLongestEvent = 64;

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <deque>
+
+#include "front_end/core/dos_keys.h"
 #include "front_end/core/native_system.h"
 #include "front_end/installer/texts.h"
 #include "tests/front_end/installer_platform.h"
@@ -18,6 +21,25 @@ const char kUp[] = "\x1b[A";
 const char kEnter[] = "\r";
 constexpr std::uint8_t kSelectedBar = 0x1F;  // 15 on 1
 constexpr std::uint8_t kOtherBar = 0x70;     // 0 on 7
+
+// Key texts given in advance, as a system's layer gives them: keys and taps.
+class ScriptedKeyTexts : public KeyReader {
+ public:
+  explicit ScriptedKeyTexts(std::vector<std::string> keys) : keys_(keys.begin(), keys.end()) {}
+
+  std::string read_key(int timeout_ms) override {
+    if (keys_.empty()) {
+      if (timeout_ms < 0) throw NoMoreKeys();
+      return {};
+    }
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+  }
+
+ private:
+  std::deque<std::string> keys_;
+};
 
 class MenuTest : public ::testing::Test {
  protected:
@@ -43,6 +65,23 @@ class MenuTest : public ::testing::Test {
     for (const char* key : typed) fresh_keys.add(key);
     EXPECT_THROW(run_front_end(fresh_platform), NoMoreKeys);
     screen = fresh_screen;
+  }
+
+  // Runs a new program on key texts until they run out or entry 6 ends it, and takes its screen
+  // as this test's. Returns true when the program ended through entry 6.
+  bool run_key_texts(const std::vector<std::string>& typed) {
+    ScreenModel fresh_screen;
+    ScriptedKeyTexts fresh_keys(typed);
+    InstallerPlatform fresh_platform{fresh_screen, fresh_keys, output};
+    bool ended = false;
+    try {
+      run_front_end(fresh_platform);
+    } catch (const NoMoreKeys&) {
+    } catch (const ProgramEnd&) {
+      ended = true;
+    }
+    screen = fresh_screen;
+    return ended;
   }
 
   // Every bar covers exactly columns 32 to 47 in its colours.
@@ -135,6 +174,42 @@ TEST_F(MenuTest, AnotherEntryClearsThePreviousText) {
   expect_bars(2);
   // The information text was longer: none of it may stay below the legal text.
   EXPECT_EQ(screen.row_text(9).find("Version traduite"), std::string::npos);
+}
+
+// On a screen that can be touched, a tap on an entry moves the bar there, and a tap on the
+// highlighted entry runs it; a tap beside the bars changes nothing.
+TEST_F(MenuTest, TapsMoveTheSelectionAndRunTheHighlightedEntry) {
+  using dos_key::tap;
+  const std::string down = dos_key::extended(dos_key::kDown);
+  const std::string enter(1, dos_key::kEnter);
+  struct Case {
+    std::vector<std::string> keys;
+    int selected;
+    std::string row_6;  // the start of the text of the entry that ran, if any
+  } cases[] = {
+      {{tap({13, 32})}, 3, ""},
+      {{tap({16, 47})}, 6, ""},
+      {{tap({13, 40}), tap({13, 47})}, 3, "Korvath - Traduction Anglais"},
+      {{tap({12, 40}), enter}, 2, "Légalement"},
+      {{down, tap({12, 33})}, 2, "Légalement"},
+      {{tap({12, 31})}, 1, ""},  // beside the bars
+      {{tap({12, 48})}, 1, ""},
+      {{tap({10, 40})}, 1, ""},  // above and below them
+      {{tap({17, 40})}, 1, ""},
+      {{tap({1, 1})}, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys.size());
+    SCOPED_TRACE(c.selected);
+    EXPECT_FALSE(run_key_texts(c.keys));
+    expect_bars(c.selected);
+    EXPECT_EQ(row(6).substr(0, c.row_6.size()), c.row_6);
+    if (c.row_6.empty()) {
+      EXPECT_EQ(row(6), "");
+    }
+  }
+  EXPECT_TRUE(run_key_texts({tap({16, 40}), tap({16, 40})}));
+  EXPECT_EQ(row(6).substr(0, 32), "Merci d'utiliser les traductions");
 }
 
 TEST_F(MenuTest, QuitLeavesTheFarewellTextOnScreen) {

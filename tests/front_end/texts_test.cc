@@ -175,5 +175,41 @@ TEST_F(TextsTest, MenuLabelsArePadded) {
   }
 }
 
+// The page's wordings: none speaks of a folder, a disk or zozez.exe; every other text, and so
+// every other screen, stays byte for byte the same.
+TEST_F(TextsTest, PageWordings) {
+  const Texts page = page_texts(texts);
+  const std::string Texts::*changed[] = {
+      &Texts::distribution_file_name, &Texts::image_error_text, &Texts::distribution_error_text,
+      &Texts::busy_folder_text,       &Texts::linked_file_text, &Texts::leftover_text,
+      &Texts::player_file_suffix,     &Texts::disk_full_text,   &Texts::write_error_text,
+      &Texts::rename_failed_text,
+  };
+  for (const auto text : changed) {
+    const std::string wording = utf8_from_cp437(page.*text);
+    SCOPED_TRACE(wording);
+    EXPECT_NE(page.*text, texts.*text);
+    EXPECT_EQ(cp437_from_utf8(wording), page.*text) << "every character has its CP437 glyph";
+    for (const char* word : {"dossier", "Disque", "zozez.exe", "utilitaire"}) {
+      EXPECT_EQ(wording.find(word), std::string::npos) << word;
+    }
+  }
+  EXPECT_NE(utf8_from_cp437(page.image_error_text).find("« Choisir la rom »"), std::string::npos)
+      << "the page's button, by its label";
+  const std::string Texts::*same[] = {
+      &Texts::title_line,           &Texts::help_line,         &Texts::credit_line,
+      &Texts::notice_line,          &Texts::legal_text,        &Texts::info_text,
+      &Texts::browser_text,         &Texts::mail_text,         &Texts::farewell_text,
+      &Texts::browser_command,      &Texts::mail_command,      &Texts::image_used_prefix,
+      &Texts::checksum_prefix,      &Texts::checksum_middle,   &Texts::checksum_suffix,
+      &Texts::translated_prefix,    &Texts::translated_suffix, &Texts::tool_failed_text,
+      &Texts::result_mismatch_text, &Texts::busy_text,         &Texts::target_image_name,
+  };
+  for (const auto text : same) {
+    SCOPED_TRACE(utf8_from_cp437(texts.*text));
+    EXPECT_EQ(page.*text, texts.*text);
+  }
+}
+
 }  // namespace
 }  // namespace front_end
