@@ -4,12 +4,13 @@
 #   tools/install_dependencies.sh --demo     only what the Linux demo builds with
 #   tools/install_dependencies.sh --release  only what tools/release.sh builds with
 #   tools/install_dependencies.sh --fuzz     only what tools/fuzz.sh builds with
+#   tools/install_dependencies.sh --page     only what the page zozez.html builds with
 set -euo pipefail
 
 purpose=${1:-all}
 case "$purpose" in
-  all | --demo | --release | --fuzz) ;;
-  *) echo "usage: tools/install_dependencies.sh [--demo|--release|--fuzz]" >&2; exit 2 ;;
+  all | --demo | --release | --fuzz | --page) ;;
+  *) echo "usage: tools/install_dependencies.sh [--demo|--release|--fuzz|--page]" >&2; exit 2 ;;
 esac
 
 packages=()
@@ -35,6 +36,23 @@ if [ "$purpose" = all ]; then
   need /usr/include/benchmark/benchmark.h libbenchmark-dev
   # GoogleTest's sources to build for Windows.
   need /usr/src/googletest/CMakeLists.txt googletest
+fi
+if [ "$purpose" = all ] || [ "$purpose" = --page ]; then
+  # The page: Emscripten (its system libraries come built; its tools run on Node.js), and the
+  # public-domain console fonts that its glyphs are taken from.
+  need emcc emscripten
+  need node nodejs
+  need /usr/share/consolefonts/FullGreek-VGA16.psf.gz console-setup-linux
+fi
+if [ "$purpose" = all ]; then
+  # The page's tests: puppeteer-core from npm, and the three browsers, WebKit's under a virtual
+  # X display.
+  need npm npm
+  need chromium chromium
+  need firefox-esr firefox-esr
+  need WebKitWebDriver webkit2gtk-driver
+  need xvfb-run xvfb
+  need xauth xauth
 fi
 if [ "$purpose" = --fuzz ]; then
   need clang++ clang

@@ -2,7 +2,8 @@
 # Builds everything and runs every test.
 #   tools/test.sh             the normal build, in build/
 #   tools/test.sh --sanitize  the same tests under AddressSanitizer and UBSan, in build-sanitize/
-# Without --sanitize the Windows console build follows, in build-windows/, its
+# Without --sanitize the page zozez.html follows, built with Emscripten in build-web/ and tested
+# in Chromium, Firefox and WebKit; then the Windows console build, in build-windows/, its
 # tests run under Wine in a prefix of that build's own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,6 +27,10 @@ cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j2 --timeout 600
 
 if [ "${1:-}" != --sanitize ]; then
+  emcmake cmake -S . -B build-web -G Ninja >/dev/null
+  cmake --build build-web
+  ctest --test-dir build-web --output-on-failure -j2 --timeout 600
+
   cmake -S . -B build-windows -G Ninja --toolchain cmake/windows-x86_64.cmake >/dev/null
   status=0
   cmake --build build-windows &&
