@@ -68,6 +68,36 @@ test('a tap moves the bar; a tap on the highlighted entry runs it', () => withPa
   await waitForRow(page, 6, 'Korvath - Traduction Anglais');
 }));
 
+test('the screen takes whole multiples of its pixels and fits the window, a phone held sideways too',
+     () => withPage(async (page) => {
+  const windows = [
+    {width: 800, height: 600, deviceScaleFactor: 1, scale: 1},
+    {width: 1920, height: 1080, deviceScaleFactor: 1, scale: 2},
+    {width: 1280, height: 720, deviceScaleFactor: 1.5, scale: 2},
+    {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, scale: 2},
+    {width: 640, height: 360, deviceScaleFactor: 1, isMobile: true, hasTouch: true, scale: null},
+  ];
+  for (const {scale, ...viewport} of windows) {
+    await page.setViewport(viewport);
+    // scale null: no whole multiple fits, the screen shrinks below one device pixel per pixel.
+    await page.waitForFunction((expected) => {
+      const width = document.getElementById('screen').getBoundingClientRect().width * devicePixelRatio;
+      return expected ? Math.abs(width - expected) < 0.5 : width < 640;
+    }, {timeout: 2000}, scale && 640 * scale).catch(() => assert.fail(`${JSON.stringify(viewport)}: not ${scale}x`));
+    const fits = await page.evaluate(() => {
+      const controls = document.getElementById('controls').getBoundingClientRect();
+      return controls.bottom <= innerHeight && document.getElementById('screen').getBoundingClientRect().right <= innerWidth;
+    });
+    assert.ok(fits, `${JSON.stringify(viewport)}: the screen and its controls fit the window`);
+  }
+  // On the phone, taps alone choose and run an entry.
+  const box = await (await page.$('#screen')).boundingBox();
+  const at = (row, column) => [box.x + (column - 0.5) * box.width / 80, box.y + (row - 0.5) * box.height / 25];
+  await page.touchscreen.tap(...at(12, 40));
+  await page.touchscreen.tap(...at(12, 40));
+  await waitForRow(page, 6, 'Légalement');
+}));
+
 test('"Visiter" opens the site in a new tab and the menu comes back', () => withPage(async (page) => {
   const opened = browser.waitForTarget((target) => target.url().startsWith('http://veltrane.example.org'),
                                        {timeout: 5000});

@@ -6,7 +6,7 @@
 #                                                 test runner
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-modules=$1
+modules=$(realpath -m "$1")
 shift
 if [ $# -eq 0 ]; then
   mkdir -p "$modules"
@@ -16,7 +16,7 @@ if [ $# -eq 0 ]; then
   fi
   exit 0
 fi
-export ZOZEZ_NODE_MODULES=$modules ZOZEZ_PAGE=$1
+export ZOZEZ_NODE_MODULES=$modules ZOZEZ_PAGE=$(realpath "$1")
 shift
 tests=()
 for test in "$@"; do tests+=("$here/$test"); done

@@ -80,6 +80,12 @@ int main(int argc, char** argv) {
     }
     table.insert(table.end(), glyph->begin(), glyph->end());
   }
-  std::ofstream(argv[1], std::ios::binary) << source_of(table, names);
+  std::ofstream out(argv[1], std::ios::binary);
+  out << source_of(table, names);
+  out.close();
+  if (!out) {
+    std::fprintf(stderr, "%s: cannot be written\n", argv[1]);
+    return 1;
+  }
   return 0;
 }

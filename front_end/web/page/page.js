@@ -222,13 +222,15 @@
     instance.callMain([]);
   }
 
-  // Whole multiples of the screen's pixels on the device, as large as the window allows.
+  // Whole multiples of the screen's pixels on the device, as large as the window allows; a window
+  // too small for even one device pixel per pixel takes what fits.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const controls = document.getElementById('controls');
     const width = document.documentElement.clientWidth;
     const height = window.innerHeight - controls.offsetHeight;
-    const scale = Math.max(1, Math.floor(Math.min(width * ratio / kWidth, height * ratio / kHeight)));
+    const fits = Math.min(width * ratio / kWidth, height * ratio / kHeight);
+    const scale = fits >= 1 ? Math.floor(fits) : Math.max(fits, 0.25);
     canvas.style.width = kWidth * scale / ratio + 'px';
     canvas.style.height = kHeight * scale / ratio + 'px';
   }
