@@ -1,25 +1,87 @@
 #include "front_end/installer/image_check.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "common/checksums/crc32.h"
-#include "front_end/core/folder_files.h"
 
 namespace front_end {
 
 namespace {
 
-constexpr std::int64_t kBlock = 64 * 1024;
-
-bool has_image_length(std::int64_t length) {
-  return length == kHeaderedImageLength || length == kHeaderlessImageLength;
-}
+constexpr std::size_t kBlock = 256 * 1024;
 
 bool same_digest(const common::Sha1Digest& digest, const std::uint8_t (&stored)[20]) {
   return std::equal(digest.begin(), digest.end(), stored);
 }
 
+// Reads the candidate through, hashing its cartridge data (or, at another length, all of it),
+// and the whole of it too when `whole` asks. Nullopt-like: `read` is false when it vanished.
+struct Reading {
+  bool read = false;
+  std::uint32_t cartridge_crc32 = 0;
+  Checksums whole;
+};
+
+Reading read_through(PlayerFolder& folder, const ImageCandidate& candidate, bool whole) {
+  Reading reading;
+  const std::unique_ptr<ImageReader> reader = open_image(folder, candidate);
+  if (!reader) return reading;
+  const std::int64_t skip = has_image_length(candidate.length) ? cartridge_offset(candidate.length)
+                                                               : 0;
+  common::Crc32 cartridge;
+  common::Crc32 all;
+  common::Sha1 all_sha1;
+  std::vector<char> block(kBlock);
+  std::int64_t at = 0;
+  for (std::size_t got; (got = reader->read(block.data(), block.size())) > 0; at += got) {
+    const std::int64_t past_header = std::max<std::int64_t>(skip - at, 0);
+    if (past_header < static_cast<std::int64_t>(got)) {
+      cartridge.update(block.data() + past_header, got - static_cast<std::size_t>(past_header));
+    }
+    if (whole) {
+      all.update(block.data(), got);
+      all_sha1.update(block.data(), got);
+    }
+  }
+  reading.read = reader->intact();
+  reading.cartridge_crc32 = cartridge.value();
+  reading.whole = {all.value(), all_sha1.finish(), at};
+  return reading;
+}
+
+// The candidates that a regular file of the folder offers.
+std::vector<ImageCandidate> candidates_of(const FolderEntry& file) {
+  return {ImageCandidate{file.name, "", file.length}};
+}
+
+// Looks at one candidate: the kind, and the CRC-32 of its cartridge data.
+struct Look {
+  bool read = false;
+  ImageKind kind = ImageKind::kOther;
+  std::uint32_t crc32 = 0;
+};
+
+Look look_at(PlayerFolder& folder, const ImageCandidate& candidate,
+             const distribution::ImageKnowledge& image) {
+  const bool may_be_translated =
+      static_cast<std::uint64_t>(candidate.length) == image.translated_length;
+  const Reading reading = read_through(folder, candidate, may_be_translated);
+  Look look{reading.read, ImageKind::kOther, reading.cartridge_crc32};
+  if (!reading.read) return look;
+  if (has_image_length(candidate.length) && reading.cartridge_crc32 == image.cartridge_crc32) {
+    look.kind = ImageKind::kMatching;
+  } else if (may_be_translated && is_translated_image(reading.whole, image)) {
+    look.kind = ImageKind::kTranslated;
+  }
+  return look;
+}
+
 }  // namespace
+
+bool has_image_length(std::int64_t length) {
+  return length == kHeaderedImageLength || length == kHeaderlessImageLength;
+}
 
 std::int64_t cartridge_offset(std::int64_t image_length) {
   return image_length == kHeaderedImageLength
@@ -27,63 +89,63 @@ std::int64_t cartridge_offset(std::int64_t image_length) {
              : 0;
 }
 
-Checksums checksums_of_open_file(Platform& platform, int number, std::int64_t from) {
-  const std::int64_t end = platform.file_length(number);
-  common::Crc32 crc;
-  common::Sha1 sha1;
-  std::string block;
-  for (std::int64_t at = from; at < end; at += kBlock) {
-    block.assign(static_cast<std::size_t>(std::min(kBlock, end - at)), '\0');
-    platform.read_bytes_at(number, at + 1, block);
-    crc.update(block);
-    sha1.update(block);
-  }
-  Checksums sums;
-  sums.crc32 = crc.value();
-  sums.sha1 = sha1.finish();
-  sums.length = std::max<std::int64_t>(end - from, 0);
-  return sums;
+bool is_known_cartridge(const Checksums& sums, const distribution::ImageKnowledge& image) {
+  return sums.length == kHeaderlessImageLength && sums.crc32 == image.cartridge_crc32 &&
+         same_digest(sums.sha1, image.cartridge_sha1);
 }
 
-ImageCheck check_image(Platform& platform, std::string_view name,
-                       const distribution::ImageKnowledge& image, int number) {
-  const std::int64_t length = platform.existing_file_length(name);
-  if (length < 0) return {};
-  platform.open_byte_file(name, number);
-  ImageCheck check;
-  check.kind = ImageKind::kOther;
-  const std::int64_t from = cartridge_offset(length);
-  const Checksums cartridge = checksums_of_open_file(platform, number, from);
-  check.cartridge_crc32 = cartridge.crc32;
-  if (has_image_length(length) && cartridge.crc32 == image.cartridge_crc32 &&
-      same_digest(cartridge.sha1, image.cartridge_sha1)) {
-    check.kind = ImageKind::kMatching;
-  } else if (static_cast<std::uint64_t>(length) == image.translated_length) {
-    const Checksums whole = from == 0 ? cartridge : checksums_of_open_file(platform, number, 0);
-    if (whole.crc32 == image.translated_crc32 && same_digest(whole.sha1, image.translated_sha1)) {
-      check.kind = ImageKind::kTranslated;
-    }
-  }
-  platform.close_file(number);
-  return check;
+bool is_translated_image(const Checksums& sums, const distribution::ImageKnowledge& image) {
+  return static_cast<std::uint64_t>(sums.length) == image.translated_length &&
+         sums.crc32 == image.translated_crc32 && same_digest(sums.sha1, image.translated_sha1);
 }
 
-FoundImage find_image(Platform& platform, const std::string& first,
-                      const distribution::ImageKnowledge& image, int number,
-                      const std::vector<std::string>& not_images) {
-  FoundImage found{first, check_image(platform, first, image, number)};
-  if (found.check.kind == ImageKind::kMatching || found.check.kind == ImageKind::kTranslated) {
-    return found;
-  }
-  for (const FolderFile& file : regular_files_of_current_folder()) {
-    if (file.name == first || !has_image_length(file.length) ||
-        std::find(not_images.begin(), not_images.end(), file.name) != not_images.end()) {
-      continue;
+ImageSearch find_image(PlayerFolder& folder, const std::string& first, bool first_was_given,
+                       const distribution::ImageKnowledge& image, const SearchProgress& progress) {
+  ImageSearch search;
+  search.image = {first, "", 0};
+  search.first_kind = folder.kind_of(first);
+  std::vector<FolderEntry> files;
+  if (!first_was_given && image.known) files = folder.regular_files();
+  if (search.first_kind == NameKind::kRegularFile) {
+    const std::vector<FolderEntry> listed = files.empty() ? folder.regular_files() : files;
+    const auto entry = std::find_if(listed.begin(), listed.end(),
+                                    [&](const FolderEntry& file) { return file.name == first; });
+    if (entry != listed.end()) {
+      for (const ImageCandidate& candidate : candidates_of(*entry)) {
+        search.image = candidate;
+        if (!image.known) {
+          search.first_read = true;
+          search.kind = candidate.length == kHeaderedImageLength ? ImageKind::kMatching
+                                                                 : ImageKind::kOther;
+          return search;
+        }
+        const Look look = look_at(folder, candidate, image);
+        if (!search.first_read) {
+          search.first_read = look.read;
+          search.first_crc32 = look.crc32;
+        }
+        if (look.kind != ImageKind::kOther) {
+          search.kind = look.kind;
+          return search;
+        }
+      }
     }
-    const ImageCheck check = check_image(platform, file.name, image, number);
-    if (check.kind == ImageKind::kMatching) return {file.name, check};
   }
-  return found;
+  const ImageCandidate tried = search.image;
+  for (const FolderEntry& file : files) {
+    if (file.name == first || !has_image_length(file.length)) continue;
+    for (const ImageCandidate& candidate : candidates_of(file)) {
+      if (progress) progress();
+      const Look look = look_at(folder, candidate, image);
+      if (look.kind == ImageKind::kMatching) {
+        search.kind = look.kind;
+        search.image = candidate;
+        return search;
+      }
+    }
+  }
+  search.image = tried;
+  return search;
 }
 
 }  // namespace front_end

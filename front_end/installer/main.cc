@@ -5,7 +5,10 @@
 #include "front_end/core/native_system.h"
 #include "front_end/core/platform.h"
 #include "front_end/core/screen_model.h"
+#include "front_end/installer/command_line_tool.h"
+#include "front_end/installer/distribution_layout.h"
 #include "front_end/installer/menu.h"
+#include "front_end/installer/own_file_pieces.h"
 
 int main(int argc, char** argv) {
   using namespace front_end;
@@ -13,7 +16,7 @@ int main(int argc, char** argv) {
   if (!prepare_process()) return 1;
   // The pieces come from the program's own file, found by the system whatever the current
   // folder; the work happens beside the image given, if any.
-  const std::string given_image = enter_folder_of_given_image(argc, argv);
+  const GivenImage given = enter_folder_of_given_image(argc, argv);
   const std::unique_ptr<ConsoleSession> console = open_console_session();
   if (!console) return 1;
   ScreenModel screen;
@@ -22,7 +25,12 @@ int main(int argc, char** argv) {
   // After the failure report the run ends with status 1, so that a script or a launcher can tell
   // it from an end through "Quitter".
   try {
-    run_front_end(platform, given_image);
+    const std::unique_ptr<PlayerFolder> folder = open_current_folder();
+    OwnFilePieces pieces(open_own_program_file(), distribution_layout(), image_knowledge());
+    CommandLineTool tool;
+    InstallerSystem system{*folder, pieces, tool,
+                           [&given](Platform&, const Texts&) { return given; }};
+    run_front_end(platform, system);
   } catch (const PlatformFailure& failure) {
     platform.report_failure(failure);
     return 1;

@@ -62,11 +62,10 @@ Choice choose_entry(Platform& platform, const Texts& texts, Choice& choice) {
   }
 }
 
-void run_entry(Platform& platform, const Texts& texts, Choice choice,
-               const std::string& given_image) {
+void run_entry(Platform& platform, const Texts& texts, Choice choice, InstallerSystem& system) {
   switch (choice) {
     case 1:
-      run_patch_action(platform, texts, given_image);
+      run_patch_action(platform, texts, system);
       break;
     case 2:
       show_text(platform, texts, texts.legal_text);
@@ -88,7 +87,7 @@ void run_entry(Platform& platform, const Texts& texts, Choice choice,
   }
 }
 
-void run_front_end(Platform& platform, const std::string& given_image) {
+void run_front_end(Platform& platform, InstallerSystem& system) {
   Texts texts = build_texts();
   read_menu_labels(texts, platform);
   Choice choice = 1;
@@ -98,7 +97,7 @@ void run_front_end(Platform& platform, const std::string& given_image) {
     // Every entry clears the screen first, so it clears to black.
     platform.move_cursor(3, 1);
     platform.set_colors(kLightGrey, kBlack);
-    run_entry(platform, texts, choice, given_image);
+    run_entry(platform, texts, choice, system);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "front_end/core/platform.h"
+#include "front_end/installer/installer_system.h"
 #include "front_end/installer/texts.h"
 
 namespace front_end {
@@ -23,13 +24,10 @@ std::string wait_key(Platform& platform);
 /// which also stays in `choice`.
 Choice choose_entry(Platform& platform, const Texts& texts, Choice& choice);
 
-/// Runs one menu entry; entry 6 ends the program. `given_image` is the image named when the
-/// program was started (CP437, current folder), or "".
-void run_entry(Platform& platform, const Texts& texts, Choice choice,
-               const std::string& given_image = "");
+/// Runs one menu entry; entry 6 ends the program. Entry 1 works with `system`.
+void run_entry(Platform& platform, const Texts& texts, Choice choice, InstallerSystem& system);
 
 /// The whole program: texts, header, then menu and entries until entry 6 ends the run.
-/// `given_image` is the image named when the program was started, or "".
-[[noreturn]] void run_front_end(Platform& platform, const std::string& given_image = "");
+[[noreturn]] void run_front_end(Platform& platform, InstallerSystem& system);
 
 }  // namespace front_end
