@@ -52,6 +52,10 @@ CommandRunner& native_command_runner();
 /// The current folder, as the player's folder. Throws PlatformFailure when it cannot be opened.
 std::unique_ptr<PlayerFolder> open_current_folder();
 
+/// Removes a file, else an empty folder, by its path (as the system spells it), without
+/// allocating: what the interrupt's list is walked with.
+void remove_path_now(const char* path) noexcept;
+
 /// Opens the program's own file for reading, as the system names it (/proc/self/exe,
 /// GetModuleFileNameW), whatever its name and the current folder; nullptr when it cannot.
 std::unique_ptr<RandomAccessFile> open_own_program_file();

@@ -16,6 +16,7 @@
 
 #include "front_end/core/failure.h"
 #include "front_end/core/interrupt_cleanup.h"
+#include "front_end/core/native_system.h"
 #include "front_end/core/work_mark.h"
 #include "front_end/posix/posix_file.h"
 

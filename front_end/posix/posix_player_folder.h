@@ -11,9 +11,6 @@
 
 namespace front_end {
 
-/// Removes a file, else an empty folder, by its path; async-signal-safe.
-void remove_path_now(const char* path) noexcept;
-
 /// A folder of the system, by its descriptor.
 class PosixPlayerFolder : public PlayerFolder {
  public:

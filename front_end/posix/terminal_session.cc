@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "front_end/core/failure.h"
-#include "front_end/posix/posix_player_folder.h"
+#include "front_end/core/native_system.h"
 #include "front_end/core/interrupt_cleanup.h"
 
 namespace front_end {

@@ -6,6 +6,7 @@
 
 #include "front_end/core/native_system.h"
 #include "front_end/installer/texts.h"
+#include "tests/front_end/assembled_installer.h"
 #include "tests/front_end/installer_platform.h"
 #include "tests/support/scripted_io.h"
 #include "tests/support/test_support.h"
@@ -26,7 +27,7 @@ class MenuTest : public ::testing::Test {
   bool run(std::initializer_list<const char*> typed) {
     for (const char* key : typed) keys.add(key);
     try {
-      run_front_end(platform);
+      run_front_end(platform, installer.system);
     } catch (const NoMoreKeys&) {
       return false;
     } catch (const ProgramEnd&) {
@@ -41,7 +42,7 @@ class MenuTest : public ::testing::Test {
     ScriptedKeys fresh_keys;
     InstallerPlatform fresh_platform{fresh_screen, fresh_keys, output};
     for (const char* key : typed) fresh_keys.add(key);
-    EXPECT_THROW(run_front_end(fresh_platform), NoMoreKeys);
+    EXPECT_THROW(run_front_end(fresh_platform, installer.system), NoMoreKeys);
     screen = fresh_screen;
   }
 
@@ -63,6 +64,7 @@ class MenuTest : public ::testing::Test {
   ScriptedKeys keys;
   StringSink output;
   InstallerPlatform platform{screen, keys, output};
+  AssembledInstaller installer;
 };
 
 TEST_F(MenuTest, FirstScreenShowsOnlyHeaderAndMenu) {
