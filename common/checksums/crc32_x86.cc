@@ -115,6 +115,8 @@ std::uint32_t crc32_pclmul(std::uint32_t crc, const std::uint8_t* bytes, std::si
 
 }  // namespace
 
-Crc32Kernel crc32_accelerated() { return x86_features().pclmul ? &crc32_pclmul : nullptr; }
+Crc32Kernel crc32_accelerated() {
+  return x86_features().pclmul ? &crc32_pclmul : nullptr;
+}
 
 }  // namespace common

@@ -3,8 +3,12 @@
 
 namespace common {
 
-Crc32Kernel crc32_accelerated() { return nullptr; }
+Crc32Kernel crc32_accelerated() {
+  return nullptr;
+}
 
-Sha1Kernel sha1_accelerated() { return nullptr; }
+Sha1Kernel sha1_accelerated() {
+  return nullptr;
+}
 
 }  // namespace common

@@ -20,8 +20,8 @@ template <int kGroup>
 SHA1_TARGET inline void four_rounds(__m128i& abcd, __m128i& previous_abcd, __m128i (&w)[4]) {
   if constexpr (kGroup >= 4) {
     const __m128i mixed = _mm_sha1msg1_epu32(w[kGroup % 4], w[(kGroup + 1) % 4]);
-    w[kGroup % 4] = _mm_sha1msg2_epu32(_mm_xor_si128(mixed, w[(kGroup + 2) % 4]),
-                                       w[(kGroup + 3) % 4]);
+    w[kGroup % 4] =
+        _mm_sha1msg2_epu32(_mm_xor_si128(mixed, w[(kGroup + 2) % 4]), w[(kGroup + 3) % 4]);
   }
   const __m128i e = _mm_sha1nexte_epu32(previous_abcd, w[kGroup % 4]);
   previous_abcd = abcd;
@@ -43,8 +43,8 @@ SHA1_TARGET void sha1_sha_extensions(std::uint32_t* state, const std::uint8_t* b
   for (; block_count > 0; --block_count, blocks += 64) {
     __m128i w[4];
     for (int i = 0; i < 4; ++i) {
-      w[i] = _mm_shuffle_epi8(
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + 16 * i)), byte_swap);
+      w[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + 16 * i)),
+                              byte_swap);
     }
     const __m128i saved_abcd = abcd;
     __m128i previous_abcd = abcd;
@@ -59,6 +59,8 @@ SHA1_TARGET void sha1_sha_extensions(std::uint32_t* state, const std::uint8_t* b
 
 }  // namespace
 
-Sha1Kernel sha1_accelerated() { return x86_features().sha ? &sha1_sha_extensions : nullptr; }
+Sha1Kernel sha1_accelerated() {
+  return x86_features().sha ? &sha1_sha_extensions : nullptr;
+}
 
 }  // namespace common

@@ -47,8 +47,8 @@ class Crc32KernelTest : public testing::TestWithParam<Crc32Case> {
 // Lengths on both sides of the 16- and 64-byte steps, from every alignment.
 TEST_P(Crc32KernelTest, MatchesTheBitwiseDefinition) {
   const std::vector<std::uint8_t> bytes = noise(5000);
-  for (std::size_t length : {0, 1, 7, 8, 9, 15, 16, 17, 63, 64, 65, 79, 80, 127, 128, 129, 191,
-                             192, 255, 256, 257, 1000, 4096, 4109}) {
+  for (std::size_t length : {0,  1,   7,   8,   9,   15,  16,  17,  63,  64,   65,   79,
+                             80, 127, 128, 129, 191, 192, 255, 256, 257, 1000, 4096, 4109}) {
     for (std::size_t offset : {0, 1, 3, 8, 15}) {
       SCOPED_TRACE(testing::Message() << "length " << length << ", offset " << offset);
       const std::uint32_t start = static_cast<std::uint32_t>(length * 0x9E3779B9u);
