@@ -29,7 +29,10 @@ ZipFault MemberReader::open() {
   if (entry_.fault != ZipFault::kNone) return entry_.fault;
   input_ = std::make_unique<std::uint8_t[]>(kInputSize);
   std::uint8_t header[local_header::kSize];
-  if (entry_.data_limit - entry_.local_header_offset < sizeof header) return ZipFault::kDamaged;
+  if (entry_.data_limit < entry_.local_header_offset ||
+      entry_.data_limit - entry_.local_header_offset < sizeof header) {
+    return ZipFault::kDamaged;
+  }
   if (!source_.read_at(entry_.local_header_offset, header, sizeof header)) {
     return ZipFault::kReadFailed;
   }
