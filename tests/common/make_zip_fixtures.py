@@ -69,24 +69,23 @@ class Unseekable(io.RawIOBase):
 STORED, DEFLATED, BZIP2 = zipfile.ZIP_STORED, zipfile.ZIP_DEFLATED, zipfile.ZIP_BZIP2
 
 
-def find_local(data, name):
+def find_header(data, signature, name_length_at, size, name):
+    """The offset of the header with this signature that names the member."""
     at = 0
     while True:
-        at = data.index(b"PK\3\4", at)
-        length = struct.unpack_from("<H", data, at + 26)[0]
-        if data[at + 30:at + 30 + length] == name.encode():
+        at = data.index(signature, at)
+        length = struct.unpack_from("<H", data, at + name_length_at)[0]
+        if data[at + size:at + size + length] == name.encode():
             return at
         at += 4
+
+
+def find_local(data, name):
+    return find_header(data, b"PK\3\4", 26, 30, name)
 
 
 def find_central(data, name):
-    at = 0
-    while True:
-        at = data.index(b"PK\1\2", at)
-        length = struct.unpack_from("<H", data, at + 28)[0]
-        if data[at + 46:at + 46 + length] == name.encode():
-            return at
-        at += 4
+    return find_header(data, b"PK\1\2", 28, 46, name)
 
 
 def edit(data, name, field, value):

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/zip/member_reader.h"
@@ -91,6 +92,22 @@ Streamed stream(ByteSource& source, const ZipEntry& entry, Inflater& inflater) {
   return streamed;
 }
 
+// The one member of interest of an archive that can be read.
+std::optional<ZipEntry> only_member(ByteSource& source) {
+  const ZipDirectory directory = read_zip_directory(source, is_image_length);
+  EXPECT_EQ(directory.fault, ZipFault::kNone);
+  EXPECT_EQ(directory.members.size(), 1u);
+  if (directory.members.size() != 1) return std::nullopt;
+  return directory.members[0];
+}
+
+// A test's name: its archive's, without ".zip".
+template <typename Case>
+std::string archive_name(const testing::TestParamInfo<Case>& info) {
+  const std::string name = info.param.archive;
+  return name.substr(0, name.find('.'));
+}
+
 struct ImageCase {
   const char* archive;
   const char* member;
@@ -102,10 +119,9 @@ class ZipImageTest : public testing::TestWithParam<ImageCase> {};
 // The member of an image's length comes out whole, checked, whatever the other members are.
 TEST_P(ZipImageTest, StreamsTheImage) {
   FileByteSource source(fixture(GetParam().archive));
-  const ZipDirectory directory = read_zip_directory(source, is_image_length);
-  ASSERT_EQ(directory.fault, ZipFault::kNone);
-  ASSERT_EQ(directory.members.size(), 1u);
-  const ZipEntry& entry = directory.members[0];
+  const std::optional<ZipEntry> member = only_member(source);
+  ASSERT_TRUE(member);
+  const ZipEntry& entry = *member;
   EXPECT_EQ(entry.name, GetParam().member);
   EXPECT_EQ(entry.fault, ZipFault::kNone);
   CountingInflater inflater;
@@ -123,10 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Archives, ZipImageTest,
                                          ImageCase{"others_unreadable.zip", "korvath.sfc",
                                                    "image.bin"},
                                          ImageCase{"big.zip", "Korvath (Japan).sfc", "big.bin"}),
-                         [](const auto& info) {
-                           std::string name = info.param.archive;
-                           return name.substr(0, name.find('.'));
-                         });
+                         archive_name<ImageCase>);
 
 // Every member of an image's length is listed in order, and one inflater serves them all.
 TEST(ZipDirectoryTest, SeveralMembersOfInterest) {
@@ -175,10 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ArchiveFaultCase{"name_past_directory.zip", ZipFault::kDamaged},
                     ArchiveFaultCase{"not_a_zip.zip", ZipFault::kDamaged},
                     ArchiveFaultCase{"empty.zip", ZipFault::kDamaged}),
-    [](const auto& info) {
-      std::string name = info.param.archive;
-      return name.substr(0, name.find('.'));
-    });
+    archive_name<ArchiveFaultCase>);
 
 struct MemberFaultCase {
   const char* archive;
@@ -192,10 +202,9 @@ class ZipMemberFaultTest : public testing::TestWithParam<MemberFaultCase> {};
 // having yielded or inflated more than its declared size, and one byte to tell.
 TEST_P(ZipMemberFaultTest, EndsTheStreamWithTheFault) {
   FileByteSource source(fixture(GetParam().archive));
-  const ZipDirectory directory = read_zip_directory(source, is_image_length);
-  ASSERT_EQ(directory.fault, ZipFault::kNone);
-  ASSERT_EQ(directory.members.size(), 1u);
-  const ZipEntry& entry = directory.members[0];
+  const std::optional<ZipEntry> member = only_member(source);
+  ASSERT_TRUE(member);
+  const ZipEntry& entry = *member;
   EXPECT_EQ(entry.fault, GetParam().in_directory);
   CountingInflater inflater;
   const Streamed streamed = stream(source, entry, inflater);
@@ -219,10 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
         MemberFaultCase{"wrong_crc.zip", ZipFault::kNone, ZipFault::kCrcMismatch},
         MemberFaultCase{"size_longer.zip", ZipFault::kNone, ZipFault::kSizeMismatch},
         MemberFaultCase{"size_shorter.zip", ZipFault::kNone, ZipFault::kSizeMismatch}),
-    [](const auto& info) {
-      std::string name = info.param.archive;
-      return name.substr(0, name.find('.'));
-    });
+    archive_name<MemberFaultCase>);
 
 // An archive that shrinks after its directory was read ends the stream, not the program.
 TEST(ZipMemberTest, FileThatShrinksEndsTheStream) {
