@@ -77,8 +77,7 @@ void Platform::close_file(int number) {
   files_.close(number);
 }
 
-int Platform::run_command(std::string_view command_line, std::string_view held_back,
-                          bool* held) {
+int Platform::run_command(std::string_view command_line, std::string_view held_back, bool* held) {
   if (command_line.size() > kLongestCommandLine) {
     throw PlatformFailure(failure_message::kIllegalFunctionCall);
   }

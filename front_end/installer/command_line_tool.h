@@ -10,8 +10,7 @@ namespace front_end {
 class CommandLineTool : public PatchTool {
  public:
   void install(WorkFolder& work, CarriedPieces& pieces, const Texts& texts) override;
-  int apply(Platform& platform, WorkFolder& work, const Texts& texts,
-            bool& success_held) override;
+  int apply(Platform& platform, WorkFolder& work, const Texts& texts, bool& success_held) override;
 };
 
 }  // namespace front_end

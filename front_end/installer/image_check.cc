@@ -1,6 +1,7 @@
 #include "front_end/installer/image_check.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "common/checksums/crc32.h"
@@ -15,66 +16,64 @@ bool same_digest(const common::Sha1Digest& digest, const std::uint8_t (&stored)[
   return std::equal(digest.begin(), digest.end(), stored);
 }
 
-// Reads the candidate through, hashing its cartridge data (or, at another length, all of it),
-// and the whole of it too when `whole` asks. Nullopt-like: `read` is false when it vanished.
-struct Reading {
-  bool read = false;
-  std::uint32_t cartridge_crc32 = 0;
-  Checksums whole;
+// One look at a candidate: read through, its cartridge data hashed with CRC-32 (at another
+// length, all of it), and the whole of it with SHA-1 too when it may be the translated image.
+struct Look {
+  bool read = false;  // the candidate was there and came whole
+  common::ZipFault fault = common::ZipFault::kNone;
+  ImageKind kind = ImageKind::kOther;
+  std::uint32_t crc32 = 0;
 };
 
-Reading read_through(PlayerFolder& folder, const ImageCandidate& candidate, bool whole) {
-  Reading reading;
-  const std::unique_ptr<ImageReader> reader = open_image(folder, candidate);
-  if (!reader) return reading;
-  const std::int64_t skip = has_image_length(candidate.length) ? cartridge_offset(candidate.length)
-                                                               : 0;
+Look look_at(PlayerFolder& folder, const ImageCandidate& candidate,
+             const distribution::ImageKnowledge& image, common::Inflater& inflater) {
+  Look look;
+  const std::unique_ptr<ImageReader> reader = open_image(folder, candidate, inflater);
+  if (!reader) return look;
+  const bool may_be_translated =
+      static_cast<std::uint64_t>(candidate.length) == image.translated_length;
+  const std::int64_t skip =
+      has_image_length(candidate.length) ? cartridge_offset(candidate.length) : 0;
   common::Crc32 cartridge;
   common::Crc32 all;
   common::Sha1 all_sha1;
   std::vector<char> block(kBlock);
   std::int64_t at = 0;
   for (std::size_t got; (got = reader->read(block.data(), block.size())) > 0; at += got) {
-    const std::int64_t past_header = std::max<std::int64_t>(skip - at, 0);
-    if (past_header < static_cast<std::int64_t>(got)) {
-      cartridge.update(block.data() + past_header, got - static_cast<std::size_t>(past_header));
-    }
-    if (whole) {
+    const auto from = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(skip - at, 0, static_cast<std::int64_t>(got)));
+    cartridge.update(block.data() + from, got - from);
+    if (may_be_translated) {
       all.update(block.data(), got);
       all_sha1.update(block.data(), got);
     }
   }
-  reading.read = reader->intact();
-  reading.cartridge_crc32 = cartridge.value();
-  reading.whole = {all.value(), all_sha1.finish(), at};
-  return reading;
-}
-
-// The candidates that a regular file of the folder offers.
-std::vector<ImageCandidate> candidates_of(const FolderEntry& file) {
-  return {ImageCandidate{file.name, "", file.length}};
-}
-
-// Looks at one candidate: the kind, and the CRC-32 of its cartridge data.
-struct Look {
-  bool read = false;
-  ImageKind kind = ImageKind::kOther;
-  std::uint32_t crc32 = 0;
-};
-
-Look look_at(PlayerFolder& folder, const ImageCandidate& candidate,
-             const distribution::ImageKnowledge& image) {
-  const bool may_be_translated =
-      static_cast<std::uint64_t>(candidate.length) == image.translated_length;
-  const Reading reading = read_through(folder, candidate, may_be_translated);
-  Look look{reading.read, ImageKind::kOther, reading.cartridge_crc32};
-  if (!reading.read) return look;
-  if (has_image_length(candidate.length) && reading.cartridge_crc32 == image.cartridge_crc32) {
+  look.read = reader->intact();
+  look.fault = reader->fault();
+  look.crc32 = cartridge.value();
+  if (!look.read) return look;
+  if (has_image_length(candidate.length) && look.crc32 == image.cartridge_crc32) {
     look.kind = ImageKind::kMatching;
-  } else if (may_be_translated && is_translated_image(reading.whole, image)) {
+  } else if (may_be_translated &&
+             is_translated_image({all.value(), all_sha1.finish(), at}, image)) {
     look.kind = ImageKind::kTranslated;
   }
   return look;
+}
+
+// The folder's entry of a name, if it is a regular file.
+std::optional<FolderEntry> entry_of(PlayerFolder& folder, const std::string& name) {
+  for (const FolderEntry& file : folder.regular_files()) {
+    if (file.name == name) return file;
+  }
+  return std::nullopt;
+}
+
+// Keeps the first fault that a zip archive gave, with the name it concerns.
+void note_fault(ImageSearch& search, common::ZipFault fault, const std::string& name) {
+  if (fault == common::ZipFault::kNone || search.fault != common::ZipFault::kNone) return;
+  search.fault = fault;
+  search.fault_name = name;
 }
 
 }  // namespace
@@ -100,43 +99,51 @@ bool is_translated_image(const Checksums& sums, const distribution::ImageKnowled
 }
 
 ImageSearch find_image(PlayerFolder& folder, const std::string& first, bool first_was_given,
-                       const distribution::ImageKnowledge& image, const SearchProgress& progress) {
+                       const distribution::ImageKnowledge& image, common::Inflater& inflater,
+                       const SearchProgress& progress) {
   ImageSearch search;
-  search.image = {first, "", 0};
+  search.image = {first, false, "", 0, 0};
   search.first_kind = folder.kind_of(first);
-  std::vector<FolderEntry> files;
-  if (!first_was_given && image.known) files = folder.regular_files();
   if (search.first_kind == NameKind::kRegularFile) {
-    const std::vector<FolderEntry> listed = files.empty() ? folder.regular_files() : files;
-    const auto entry = std::find_if(listed.begin(), listed.end(),
-                                    [&](const FolderEntry& file) { return file.name == first; });
-    if (entry != listed.end()) {
-      for (const ImageCandidate& candidate : candidates_of(*entry)) {
-        search.image = candidate;
+    if (const std::optional<FolderEntry> entry = entry_of(folder, first)) {
+      common::ZipFault fault = common::ZipFault::kNone;
+      const std::vector<ImageCandidate> candidates = candidates_of(folder, *entry, fault);
+      note_fault(search, fault, screen_name(search.image));
+      search.first_read = fault == common::ZipFault::kNone;
+      search.first_holds_no_image = search.first_read && candidates.empty();
+      for (const ImageCandidate& candidate : candidates) {
         if (!image.known) {
-          search.first_read = true;
-          search.kind = candidate.length == kHeaderedImageLength ? ImageKind::kMatching
-                                                                 : ImageKind::kOther;
+          // Only the length is known: the first candidate decides.
+          search.image = candidate;
+          search.kind =
+              candidate.length == kHeaderedImageLength ? ImageKind::kMatching : ImageKind::kOther;
           return search;
         }
-        const Look look = look_at(folder, candidate, image);
-        if (!search.first_read) {
+        const Look look = look_at(folder, candidate, image, inflater);
+        note_fault(search, look.fault, screen_name(candidate));
+        if (&candidate == &candidates.front()) {
           search.first_read = look.read;
           search.first_crc32 = look.crc32;
         }
         if (look.kind != ImageKind::kOther) {
           search.kind = look.kind;
+          search.image = candidate;
           return search;
         }
       }
     }
   }
-  const ImageCandidate tried = search.image;
-  for (const FolderEntry& file : files) {
-    if (file.name == first || !has_image_length(file.length)) continue;
-    for (const ImageCandidate& candidate : candidates_of(file)) {
-      if (progress) progress();
-      const Look look = look_at(folder, candidate, image);
+  if (first_was_given || !image.known) return search;
+  for (const FolderEntry& file : folder.regular_files()) {
+    if (file.name == first || (!has_image_length(file.length) && !is_zip_name(file.name))) {
+      continue;
+    }
+    if (progress) progress();
+    common::ZipFault fault = common::ZipFault::kNone;
+    for (const ImageCandidate& candidate : candidates_of(folder, file, fault)) {
+      const Look look = look_at(folder, candidate, image, inflater);
+      // A damaged archive met on the way says nothing unless one of its members was an image.
+      note_fault(search, look.fault, screen_name(candidate));
       if (look.kind == ImageKind::kMatching) {
         search.kind = look.kind;
         search.image = candidate;
@@ -144,7 +151,6 @@ ImageSearch find_image(PlayerFolder& folder, const std::string& first, bool firs
       }
     }
   }
-  search.image = tried;
   return search;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "common/checksums/sha1.h"
+#include "common/zip/inflater.h"
+#include "common/zip/zip_fault.h"
 #include "distribution/layout_record.h"
 #include "front_end/core/player_folder.h"
 #include "front_end/installer/image_reading.h"
@@ -50,9 +52,13 @@ struct ImageSearch {
   ImageKind kind = ImageKind::kOther;  ///< kOther when no candidate matched
   ImageCandidate image;                ///< the candidate found; when none, the first one tried
   NameKind first_kind = NameKind::kNothing;  ///< what bore the first name tried
-  bool first_read = false;             ///< the first candidate's bytes were read
-  std::uint32_t first_crc32 = 0;       ///< then: the CRC-32 of its cartridge data (a file of
-                                       ///< another length: of all of it)
+  bool first_read = false;                   ///< the first candidate's bytes were read
+  bool first_holds_no_image = false;  ///< the first name is a zip archive without a member of
+                                      ///< an image's length
+  std::uint32_t first_crc32 = 0;      ///< then: the CRC-32 of its cartridge data (a file of
+                                      ///< another length: of all of it)
+  common::ZipFault fault = common::ZipFault::kNone;  ///< why a zip archive tried gave no image
+  std::string fault_name;  ///< the archive, or "archive:member", that it concerns (CP437)
 };
 
 /// Called before each candidate after the first is read, so that a long search shows that it
@@ -60,10 +66,13 @@ struct ImageSearch {
 using SearchProgress = std::function<void()>;
 
 /// Looks for the image: `first` (the image given, else krv.smc); when nothing was given and it
-/// does not match, every other file of the folder with an image's length, in name order, until
-/// one matches. A candidate's cartridge data is hashed with CRC-32 only; the SHA-1 is checked
-/// when the copy is made. Without knowledge of the image, only `first` is tried, by its length.
+/// does not match, every other file of the folder with an image's length and every zip archive,
+/// in name order, until one matches. A zip archive offers its members of an image's length,
+/// inflated through `inflater`. A candidate's cartridge data is hashed with CRC-32 only; the
+/// SHA-1 is checked when the copy is made. Without knowledge of the image, only `first` is
+/// tried, by its length.
 ImageSearch find_image(PlayerFolder& folder, const std::string& first, bool first_was_given,
-                       const distribution::ImageKnowledge& image, const SearchProgress& progress);
+                       const distribution::ImageKnowledge& image, common::Inflater& inflater,
+                       const SearchProgress& progress);
 
 }  // namespace front_end

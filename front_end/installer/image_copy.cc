@@ -14,9 +14,10 @@ constexpr std::size_t kBlock = 256 * 1024;
 }  // namespace
 
 ImageCopy copy_image(PlayerFolder& folder, const ImageCandidate& candidate,
-                     const distribution::ImageKnowledge& image, RandomAccessFile& to) {
+                     const distribution::ImageKnowledge& image, common::Inflater& inflater,
+                     RandomAccessFile& to) {
   ImageCopy copy;
-  const std::unique_ptr<ImageReader> reader = open_image(folder, candidate);
+  const std::unique_ptr<ImageReader> reader = open_image(folder, candidate, inflater);
   if (!reader) return copy;
   const std::int64_t skip = image.known ? cartridge_offset(candidate.length) : 0;
   std::int64_t written = 0;
@@ -29,7 +30,8 @@ ImageCopy copy_image(PlayerFolder& folder, const ImageCandidate& candidate,
   std::vector<char> block(kBlock);
   std::int64_t at = 0;
   for (std::size_t got; (got = reader->read(block.data(), block.size())) > 0; at += got) {
-    const auto from = static_cast<std::size_t>(std::clamp<std::int64_t>(skip - at, 0, static_cast<std::int64_t>(got)));
+    const auto from = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(skip - at, 0, static_cast<std::int64_t>(got)));
     const char* data = block.data() + from;
     const std::size_t count = got - from;
     crc.update(data, count);
@@ -38,6 +40,7 @@ ImageCopy copy_image(PlayerFolder& folder, const ImageCandidate& candidate,
     written += static_cast<std::int64_t>(count);
   }
   copy.whole = reader->intact();
+  copy.fault = reader->fault();
   copy.cartridge = {crc.value(), sha1.finish(), std::max<std::int64_t>(at - skip, 0)};
   return copy;
 }

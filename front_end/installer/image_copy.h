@@ -12,16 +12,18 @@ namespace front_end {
 
 /// What copying the image gave.
 struct ImageCopy {
-  bool whole = false;   ///< the image was there and read whole to its end
-  Checksums cartridge;  ///< the checksums of its cartridge data
+  bool whole = false;  ///< the image was there and read whole to its end
+  common::ZipFault fault = common::ZipFault::kNone;  ///< why an archive's member was not
+  Checksums cartridge;                               ///< the checksums of its cartridge data
 };
 
 /// Writes the candidate into `to` from its start: when the image is known, the stored copier
 /// header and then the cartridge data (so that any dump gives the bytes of the headered one),
-/// else the image as it is. Hashes the cartridge data on the way. Throws PlatformFailure when a
-/// write fails.
+/// else the image as it is. An archive's member is inflated through `inflater` on the way.
+/// Hashes the cartridge data on the way. Throws PlatformFailure when a write fails.
 ImageCopy copy_image(PlayerFolder& folder, const ImageCandidate& candidate,
-                     const distribution::ImageKnowledge& image, RandomAccessFile& to);
+                     const distribution::ImageKnowledge& image, common::Inflater& inflater,
+                     RandomAccessFile& to);
 
 /// The checksums of a whole file, read in blocks.
 Checksums checksums_of(RandomAccessFile& file);

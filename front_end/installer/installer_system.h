@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "common/zip/inflater.h"
 #include "distribution/layout_record.h"
 #include "front_end/core/file_access.h"
 #include "front_end/core/platform.h"
@@ -56,9 +57,10 @@ class PatchTool {
 
 /// Everything the patch action works with, from the system it runs on.
 struct InstallerSystem {
-  PlayerFolder& folder;      ///< where the image lies and the result is made
-  CarriedPieces& pieces;     ///< the patch, the tool and what is known of the image
-  PatchTool& tool;           ///< how the patch is applied
+  PlayerFolder& folder;        ///< where the image lies and the result is made
+  CarriedPieces& pieces;       ///< the patch, the tool and what is known of the image
+  PatchTool& tool;             ///< how the patch is applied
+  common::Inflater& inflater;  ///< how a zipped image is inflated
   /// The image that the player named when the action starts (the page may ask for it then).
   std::function<GivenImage(Platform&, const Texts&)> given_image;
 };

@@ -1,6 +1,7 @@
 // The front end, module VTPATCH: the menu program that the user starts.
 #include <new>
 
+#include "common/zip/zlib_inflater.h"
 #include "front_end/core/failure.h"
 #include "front_end/core/native_system.h"
 #include "front_end/core/platform.h"
@@ -28,7 +29,8 @@ int main(int argc, char** argv) {
     const std::unique_ptr<PlayerFolder> folder = open_current_folder();
     OwnFilePieces pieces(open_own_program_file(), distribution_layout(), image_knowledge());
     CommandLineTool tool;
-    InstallerSystem system{*folder, pieces, tool,
+    const std::unique_ptr<common::Inflater> inflater = common::make_zlib_inflater();
+    InstallerSystem system{*folder, pieces, tool, *inflater,
                            [&given](Platform&, const Texts&) { return given; }};
     run_front_end(platform, system);
   } catch (const PlatformFailure& failure) {

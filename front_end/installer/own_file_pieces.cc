@@ -20,8 +20,8 @@ OwnFilePieces::OwnFilePieces(std::unique_ptr<RandomAccessFile> own_file,
 
 bool OwnFilePieces::whole() {
   if (!own_file_) return false;
-  const auto end = static_cast<std::int64_t>(std::max(layout_.tool_base + layout_.tool_length,
-                                                      layout_.patch_base + layout_.patch_length));
+  const auto end = static_cast<std::int64_t>(
+      std::max(layout_.tool_base + layout_.tool_length, layout_.patch_base + layout_.patch_length));
   try {
     return own_file_->size() >= end;
   } catch (const PlatformFailure&) {

@@ -56,10 +56,13 @@ std::string prepare_work(WorkFolder& work, const Texts& texts, InstallerSystem& 
   {
     const std::unique_ptr<RandomAccessFile> file =
         work.create_file(utf8_from_cp437(texts.temporary_image_name));
-    copy = copy_image(system.folder, image, knowledge, *file);
+    copy = copy_image(system.folder, image, knowledge, system.inflater, *file);
   }
   // The bytes copied are the bytes checked: an image that went or changed since the search fails
   // here.
+  if (copy.fault != common::ZipFault::kNone) {
+    return archive_fault_line(texts, copy.fault, screen_name(image));
+  }
   if (!copy.whole || (knowledge.known && !is_known_cartridge(copy.cartridge, knowledge))) {
     return vanished_line(texts, screen_name(image));
   }
@@ -117,9 +120,13 @@ std::string refusal_of(const Texts& texts, const ImageSearch& search, bool given
                        const distribution::ImageKnowledge& knowledge, bool& with_checksum) {
   const std::string name = screen_name(search.image);
   with_checksum = false;
+  if (search.fault != common::ZipFault::kNone) {
+    return archive_fault_line(texts, search.fault, search.fault_name);
+  }
   if (search.first_kind != NameKind::kRegularFile) {
     return unreadable_image_line(texts, name, search.first_kind, given);
   }
+  if (search.first_holds_no_image) return empty_archive_line(texts, name);
   if (!search.first_read) return vanished_line(texts, name);
   with_checksum = knowledge.known != 0;
   return image_error_line(texts, name);
@@ -142,13 +149,14 @@ void patch_image(Platform& platform, const Texts& texts, InstallerSystem& system
   const distribution::ImageKnowledge& knowledge = system.pieces.image();
   const std::string first = given.given() ? given.name : utf8_from_cp437(texts.source_image_name);
   bool searching = false;
-  const ImageSearch search = find_image(system.folder, first, given.given(), knowledge, [&] {
-    if (searching) return;
-    searching = true;
-    draw_header(platform, texts);
-    platform.print_line("");
-    platform.print_line(texts.search_text);
-  });
+  const ImageSearch search =
+      find_image(system.folder, first, given.given(), knowledge, system.inflater, [&] {
+        if (searching) return;
+        searching = true;
+        draw_header(platform, texts);
+        platform.print_line("");
+        platform.print_line(texts.search_text);
+      });
   if (search.kind == ImageKind::kTranslated) {
     draw_header(platform, texts);
     platform.print_line("");

@@ -118,7 +118,8 @@ Texts build_texts() {
   t.is_folder_suffix = cp437(" est un dossier, pas une rom : rien n'a été modifié.");
   t.special_file_suffix =
       cp437(" n'est pas un fichier ordinaire, pas une rom : rien n'a été modifié.");
-  t.dangling_link_suffix = cp437(" est un lien vers un fichier introuvable : rien n'a été modifié.");
+  t.dangling_link_suffix =
+      cp437(" est un lien vers un fichier introuvable : rien n'a été modifié.");
   t.unreachable_prefix = cp437("Le fichier ");
   t.unreachable_suffix = cp437(" ne peut pas être lu : vérifiez ses droits d'accès.");
   t.vanished_prefix = cp437("La rom ");
@@ -129,6 +130,19 @@ Texts build_texts() {
                              cp437(
                                  ", ou y mène par un lien : elle serait remplacée. Rien n'a été "
                                  "modifié. Renommez-la, puis recommencez.");
+  t.archive_prefix = cp437("Impossible de lire ");
+  t.archive_encrypted_suffix =
+      cp437(" : l'archive est protégée par un mot de passe. Décompressez-la, puis recommencez.");
+  t.archive_method_suffix = cp437(
+      " : l'archive utilise une compression que le programme ne connaît pas. Décompressez-la, "
+      "puis recommencez.");
+  t.archive_zip64_suffix =
+      cp437(" : l'archive est au format ZIP64. Décompressez-la, puis recommencez.");
+  t.archive_damaged_suffix =
+      cp437(" : l'archive est endommagée. Téléchargez-la de nouveau, puis recommencez.");
+  t.empty_archive_prefix = cp437("L'archive ");
+  t.empty_archive_suffix =
+      cp437(" ne contient aucune rom de la bonne taille : rien n'a été modifié.");
   return t;
 }
 
@@ -202,6 +216,19 @@ std::string folder_missing_line(const Texts& texts, const std::string& path) {
 
 std::string vanished_line(const Texts& texts, const std::string& name) {
   return texts.vanished_prefix + name + texts.vanished_suffix;
+}
+
+std::string archive_fault_line(const Texts& texts, common::ZipFault fault,
+                               const std::string& name) {
+  const std::string* suffix = &texts.archive_damaged_suffix;
+  if (fault == common::ZipFault::kEncrypted) suffix = &texts.archive_encrypted_suffix;
+  if (fault == common::ZipFault::kUnsupportedMethod) suffix = &texts.archive_method_suffix;
+  if (fault == common::ZipFault::kZip64) suffix = &texts.archive_zip64_suffix;
+  return texts.archive_prefix + name + *suffix;
+}
+
+std::string empty_archive_line(const Texts& texts, const std::string& name) {
+  return texts.empty_archive_prefix + name + texts.empty_archive_suffix;
 }
 
 std::string image_is_result_line(const Texts& texts, const std::string& name) {

@@ -82,9 +82,7 @@ class PosixWorkFolder : public WorkFolder {
       : parent_(parent), name_(std::move(name)), fd_(std::move(fd)), path_(std::move(path)) {
     on_interrupt_.push_back(std::make_unique<RemovedOnInterrupt>(path_));
   }
-  ~PosixWorkFolder() override {
-    remove_work_folder(parent_, name_, fd_.get());
-  }
+  ~PosixWorkFolder() override { remove_work_folder(parent_, name_, fd_.get()); }
   PosixWorkFolder(const PosixWorkFolder&) = delete;
   PosixWorkFolder& operator=(const PosixWorkFolder&) = delete;
 
@@ -132,8 +130,8 @@ class PosixWorkFolder : public WorkFolder {
 std::string unique_work_name() {
   unsigned char random[6] = {};
   if (::getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
-    const unsigned long seed = static_cast<unsigned long>(::getpid()) ^
-                               static_cast<unsigned long>(::time(nullptr));
+    const unsigned long seed =
+        static_cast<unsigned long>(::getpid()) ^ static_cast<unsigned long>(::time(nullptr));
     std::memcpy(random, &seed, std::min(sizeof seed, sizeof random));
   }
   std::string name = kWorkFolderPrefix;
@@ -258,7 +256,8 @@ std::unique_ptr<WorkFolder> PosixPlayerFolder::make_work_folder() {
   }
   auto work = std::make_unique<PosixWorkFolder>(fd_.get(), name, std::move(fd), path_ + "/" + name);
   const std::string_view mark = kWorkMarkText;
-  work->create_file(kWorkMarkName)->write_at(0, mark.data(), static_cast<std::int64_t>(mark.size()));
+  work->create_file(kWorkMarkName)
+      ->write_at(0, mark.data(), static_cast<std::int64_t>(mark.size()));
   return work;
 }
 

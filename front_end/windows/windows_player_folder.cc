@@ -80,9 +80,8 @@ class WindowsWorkFolder : public WorkFolder {
   std::unique_ptr<RandomAccessFile> create_file(std::string_view name) override {
     const std::wstring file = inside(name);
     on_interrupt_.push_back(std::make_unique<RemovedOnInterrupt>(utf8_from_wide(file)));
-    const HANDLE handle =
-        ::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
-                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
+                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) fail_with(::GetLastError());
     return std::make_unique<WindowsFile>(handle);
   }
@@ -134,9 +133,9 @@ class WindowsWorkFolder : public WorkFolder {
 std::wstring unique_work_name(unsigned attempt) {
   LARGE_INTEGER counter{};
   ::QueryPerformanceCounter(&counter);
-  const unsigned long long value = static_cast<unsigned long long>(counter.QuadPart) ^
-                                   (static_cast<unsigned long long>(::GetCurrentProcessId()) << 32) ^
-                                   attempt;
+  const unsigned long long value =
+      static_cast<unsigned long long>(counter.QuadPart) ^
+      (static_cast<unsigned long long>(::GetCurrentProcessId()) << 32) ^ attempt;
   wchar_t hex[13];
   std::swprintf(hex, 13, L"%012llx", value & 0xFFFFFFFFFFFFull);
   return wide_from_utf8(kWorkFolderPrefix) + hex;
@@ -144,9 +143,9 @@ std::wstring unique_work_name(unsigned attempt) {
 
 // True when the folder holds the mark that the installer writes into its work folders.
 bool is_marked(const std::wstring& folder) {
-  const common::UniqueHandle mark(::CreateFileW((folder + L"\\" + wide_from_utf8(kWorkMarkName)).c_str(),
-                                                GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  const common::UniqueHandle mark(
+      ::CreateFileW((folder + L"\\" + wide_from_utf8(kWorkMarkName)).c_str(), GENERIC_READ,
+                    kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!mark.valid()) return false;
   const std::string_view expected = kWorkMarkText;
   std::string content(expected.size() + 1, '\0');
@@ -168,7 +167,8 @@ void remove_path_now(const char* path) noexcept {
 WindowsPlayerFolder::WindowsPlayerFolder(const std::string& path) {
   const std::wstring wide = wide_from_utf8(path);
   std::wstring full(::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
-  full.resize(::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
+  full.resize(
+      ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
   while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
   path_ = full;
   prefix_ = path_.back() == L'\\' ? path_ : path_ + L"\\";
@@ -183,7 +183,8 @@ std::wstring WindowsPlayerFolder::full(std::string_view name) const {
 std::vector<FolderEntry> WindowsPlayerFolder::regular_files() {
   std::vector<FolderEntry> files;
   for (const WIN32_FIND_DATAW& entry : entries(path_, L"*")) {
-    if ((entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) continue;
+    if ((entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
+      continue;
     const std::string name = utf8_from_wide(entry.cFileName);
     std::int64_t length =
         (static_cast<std::int64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
@@ -208,8 +209,7 @@ NameKind WindowsPlayerFolder::kind_of(std::string_view name) {
   const DWORD attributes_error = attributes == INVALID_FILE_ATTRIBUTES ? ::GetLastError() : 0;
   const common::UniqueHandle handle = open_to_look_at(path);
   if (!handle.valid()) {
-    if (attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
       return NameKind::kDanglingLink;
     }
     const DWORD error = attributes_error != 0 ? attributes_error : ::GetLastError();
@@ -262,8 +262,8 @@ std::unique_ptr<FolderLock> WindowsPlayerFolder::lock() {
     fail_with(::GetLastError());
   }
   wchar_t name[64];
-  std::swprintf(name, 64, L"Local\\zozez-installation-%08lx-%08lx%08lx",
-                info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow);
+  std::swprintf(name, 64, L"Local\\zozez-installation-%08lx-%08lx%08lx", info.dwVolumeSerialNumber,
+                info.nFileIndexHigh, info.nFileIndexLow);
   common::UniqueHandle mutex(::CreateMutexW(nullptr, FALSE, name));
   if (!mutex.valid()) fail_with(::GetLastError());
   const DWORD waited = ::WaitForSingleObject(mutex.get(), 0);
@@ -298,7 +298,8 @@ std::unique_ptr<WorkFolder> WindowsPlayerFolder::make_work_folder() {
   }
   auto work = std::make_unique<WindowsWorkFolder>(prefix_, path);
   const std::string_view mark = kWorkMarkText;
-  work->create_file(kWorkMarkName)->write_at(0, mark.data(), static_cast<std::int64_t>(mark.size()));
+  work->create_file(kWorkMarkName)
+      ->write_at(0, mark.data(), static_cast<std::int64_t>(mark.size()));
   return work;
 }
 

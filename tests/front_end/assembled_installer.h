@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "common/zip/zlib_inflater.h"
 #include "distribution/assembly.h"
 #include "distribution/layout_record.h"
 #include "front_end/core/native_system.h"
@@ -38,6 +39,7 @@ class AssembledInstaller {
   std::unique_ptr<PlayerFolder> folder_;
   OwnFilePieces pieces_;
   CommandLineTool tool_;
+  std::unique_ptr<common::Inflater> inflater_ = common::make_zlib_inflater();
 
  public:
   /// Knows the image as `image` says (all zero: the length only); takes the pieces from
@@ -51,7 +53,7 @@ class AssembledInstaller {
   GivenImage given;
 
   /// What the action is given.
-  InstallerSystem system{*folder_, pieces_, tool_,
+  InstallerSystem system{*folder_, pieces_, tool_, *inflater_,
                          [this](Platform&, const Texts&) { return given; }};
 };
 

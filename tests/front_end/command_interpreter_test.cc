@@ -279,7 +279,8 @@ TEST_F(InterpreterTest, StartWithoutAnOpener) {
   const ScopedEnv display("DISPLAY", ":0");
   platform.print_line("Ouverture du navigateur.");
   platform.run_command("start http://veltrane.example.org");
-  EXPECT_EQ(row(2), "Impossible d'ouvrir http://veltrane.example.org : xdg-open n'est pas installé.");
+  EXPECT_EQ(row(2),
+            "Impossible d'ouvrir http://veltrane.example.org : xdg-open n'est pas installé.");
   EXPECT_EQ(screen.cursor_row(), 3);
 }
 

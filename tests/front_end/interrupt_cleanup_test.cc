@@ -20,7 +20,8 @@ TEST(RemovedOnInterrupt, RemovesOnlyThePathsOnTheListLatestFirst) {
   const test_support::TempDir dir;
   const std::string work = dir.file("work");
   std::filesystem::create_directory(work);
-  for (const char* name : {"zozez.tmp", "zozez.ips", "vtips.exe"}) write_file(work + "/" + name, "x");
+  for (const char* name : {"zozez.tmp", "zozez.ips", "vtips.exe"})
+    write_file(work + "/" + name, "x");
   write_file(dir.file("krv.smc"), "x");
   std::optional<RemovedOnInterrupt> folder(std::in_place, work);
   std::optional<RemovedOnInterrupt> copy(std::in_place, work + "/zozez.tmp");

@@ -133,11 +133,60 @@ TEST_F(KnownImageTest, WrongDumpIsRefusedWithItsChecksum) {
     EXPECT_TRUE(bell_rang());
     EXPECT_EQ(row(6).substr(0, 9 + c.file.size()), "La rom (" + c.file + ")");
     const std::string dump = screen.dump();
-    EXPECT_NE(dump.find("\nCRC32 de la rom : " + c.found_crc + " ; CRC32 attendu : " +
-                        expected_crc + ".\n"),
+    EXPECT_NE(dump.find("\nCRC32 de la rom : " + c.found_crc +
+                        " ; CRC32 attendu : " + expected_crc + ".\n"),
               std::string::npos)
         << dump;
     EXPECT_EQ(folder_snapshot(), before);
+  }
+}
+
+// Zipped images are found, given or met in the folder's search, read through inflate and never
+// extracted under their own names; an archive that cannot give the image is said so in one line,
+// and nothing is made.
+TEST_F(KnownImageTest, ZippedImages) {
+  const struct {
+    const char* archive;
+    bool given;
+    std::string line;  // row 6: the image used, or the refusal
+    bool made;
+  } cases[] = {
+      {"stored.zip", false, "Rom utilisée : stored.zip:Korvath (Japan).sfc", true},
+      {"deflated.zip", true, "Rom utilisée : deflated.zip:Korvath (Japan).smc", true},
+      {"several.zip", false, "Rom utilisée : several.zip:b bon dump.sfc", true},
+      {"encrypted.zip", true,
+       "Impossible de lire encrypted.zip:Korvath.sfc : l'archive est protégée par un mot de",
+       false},
+      {"bzip2.zip", false,
+       "Impossible de lire bzip2.zip:Korvath.sfc : l'archive utilise une compression que le",
+       false},
+      {"zip64.zip", true,
+       "Impossible de lire zip64.zip:Korvath.sfc : l'archive est au format ZIP64. Décompres",
+       false},
+      {"damaged.zip", false,
+       "Impossible de lire damaged.zip:Korvath.sfc : l'archive est endommagée. Téléchargez-l",
+       false},
+      {"readme-only.zip", true,
+       "L'archive readme-only.zip ne contient aucune rom de la bonne taille : rien n'a été m",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.archive);
+    empty_current_folder();
+    write_file(c.archive, read_file(std::string(IMAGE_ZIPS "/") + c.archive));
+    const auto before = folder_snapshot();
+    output.text.clear();
+    patch(c.given ? c.archive : "");
+    EXPECT_EQ(bell_rang(), !c.made) << screen.dump();
+    const std::string shown = row(6);
+    const std::size_t common = std::min(shown.size(), c.line.size());
+    EXPECT_EQ(shown.substr(0, common), c.line.substr(0, common));
+    auto after = folder_snapshot();
+    EXPECT_EQ(after.erase("zozez.smc"), c.made ? 1u : 0u);
+    if (c.made) {
+      EXPECT_TRUE(read_file("zozez.smc") == kTranslated);
+    }
+    EXPECT_EQ(after, before);
   }
 }
 
@@ -214,11 +263,13 @@ TEST_F(KnownImageTest, ImageThatVanishesOrChangesMidRunIsRefused) {
     empty_current_folder();
     write_file("krv.smc", kImage);
     ChangingFolder folder(system().folder, c.change);
-    InstallerSystem changing{folder, system().pieces, system().tool, system().given_image};
+    InstallerSystem changing{folder, system().pieces, system().tool, system().inflater,
+                             system().given_image};
     output.text.clear();
     run_patch_action(platform, texts, changing);
     EXPECT_TRUE(bell_rang());
-    EXPECT_EQ(row(6), "La rom krv.smc a disparu ou changé pendant l'installation : rien n'a été modifié");
+    EXPECT_EQ(row(6),
+              "La rom krv.smc a disparu ou changé pendant l'installation : rien n'a été modifié");
     EXPECT_FALSE(file_exists("zozez.smc"));
     EXPECT_TRUE(work_folders_left().empty());
   }

@@ -9,15 +9,15 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "distribution/assembly.h"
 #include "distribution/layout_record.h"
 #include "front_end/core/native_system.h"
 #include "front_end/core/platform.h"
-#include "front_end/installer/patch_action.h"
 #include "front_end/installer/menu.h"
+#include "front_end/installer/patch_action.h"
 #include "front_end/installer/texts.h"
 #include "tests/front_end/assembled_installer.h"
 #include "tests/front_end/installer_platform.h"

@@ -208,7 +208,8 @@ TEST_F(PatchActionTest, TheResultNeverGoesThroughALinkOrOverAFolder) {
   patch();
   EXPECT_TRUE(bell_rang());
   const std::string dump = screen.dump();
-  EXPECT_NE(dump.find("Le résultat n'a pas pu prendre le nom zozez.smc"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("Le résultat n'a pas pu prendre le nom zozez.smc"), std::string::npos)
+      << dump;
   EXPECT_EQ(dump.find("succès"), std::string::npos) << "the tool's success line is held back";
   EXPECT_EQ(read_file("zozez.smc/inside"), "kept");
   EXPECT_TRUE(work_folders_left().empty());
@@ -370,7 +371,8 @@ TEST_F(PatchActionTest, TwoInstallersInOneFolderNeverMix) {
   ::unsetenv("COMSPEC");
   patch("copie.smc");
   EXPECT_TRUE(bell_rang());
-  EXPECT_EQ(row(6), "Une autre installation est en cours dans ce dossier. Attendez qu'elle se termine");
+  EXPECT_EQ(row(6),
+            "Une autre installation est en cours dans ce dossier. Attendez qu'elle se termine");
   int status = -1;
   waitpid(first, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first said success";

@@ -58,8 +58,10 @@ TEST_F(PlayerFolderTest, KindsOfNames) {
   const struct {
     const char* name;
     NameKind kind;
-  } cases[] = {{"file", NameKind::kRegularFile}, {"folder", NameKind::kFolder},
-               {"missing", NameKind::kNothing}, {"", NameKind::kNothing}};
+  } cases[] = {{"file", NameKind::kRegularFile},
+               {"folder", NameKind::kFolder},
+               {"missing", NameKind::kNothing},
+               {"", NameKind::kNothing}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(folder->kind_of(c.name), c.kind);

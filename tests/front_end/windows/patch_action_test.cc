@@ -136,7 +136,8 @@ TEST_F(WindowsPatchActionTest, FolderNamedLikeTheResultIsNotReplaced) {
   patch();
   EXPECT_TRUE(bell_rang());
   const std::string dump = screen.dump();
-  EXPECT_NE(dump.find("Le résultat n'a pas pu prendre le nom zozez.smc"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("Le résultat n'a pas pu prendre le nom zozez.smc"), std::string::npos)
+      << dump;
   EXPECT_EQ(dump.find("succès"), std::string::npos);
   EXPECT_TRUE(work_folders_left().empty());
   ::RemoveDirectoryW(L"zozez.smc");
