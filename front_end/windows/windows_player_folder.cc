@@ -54,14 +54,15 @@ void remove_work_folder(const std::wstring& folder) {
   ::RemoveDirectoryW(folder.c_str());
 }
 
-// A named mutex that this process owns; the lock goes with it.
-class MutexLock : public FolderLock {
+// The one unit of a named semaphore, taken; the lock goes when it is given back, or when the
+// last handle of the semaphore closes with a process that was killed.
+class SemaphoreLock : public FolderLock {
  public:
-  explicit MutexLock(common::UniqueHandle mutex) : mutex_(std::move(mutex)) {}
-  ~MutexLock() override { ::ReleaseMutex(mutex_.get()); }
+  explicit SemaphoreLock(common::UniqueHandle semaphore) : semaphore_(std::move(semaphore)) {}
+  ~SemaphoreLock() override { ::ReleaseSemaphore(semaphore_.get(), 1, nullptr); }
 
  private:
-  common::UniqueHandle mutex_;
+  common::UniqueHandle semaphore_;
 };
 
 // A run's private folder. Everything made in it is on the interrupt's list as long as it is
@@ -254,8 +255,9 @@ bool WindowsPlayerFolder::same_file(std::string_view first, std::string_view sec
 }
 
 std::unique_ptr<FolderLock> WindowsPlayerFolder::lock() {
-  // A folder cannot take a byte-range lock: a mutex named after the folder's identity stands
-  // for it, whatever path leads to the folder, and needs no write access.
+  // A folder cannot take a byte-range lock: a semaphore of one unit, named after the folder's
+  // identity, stands for it whatever path leads to the folder, and needs no write access. Unlike
+  // a mutex it belongs to no thread, so that it is exclusive within a process too.
   BY_HANDLE_FILE_INFORMATION info{};
   const common::UniqueHandle folder = open_to_look_at(path_);
   if (!folder.valid() || !::GetFileInformationByHandle(folder.get(), &info)) {
@@ -264,12 +266,10 @@ std::unique_ptr<FolderLock> WindowsPlayerFolder::lock() {
   wchar_t name[64];
   std::swprintf(name, 64, L"Local\\zozez-installation-%08lx-%08lx%08lx", info.dwVolumeSerialNumber,
                 info.nFileIndexHigh, info.nFileIndexLow);
-  common::UniqueHandle mutex(::CreateMutexW(nullptr, FALSE, name));
-  if (!mutex.valid()) fail_with(::GetLastError());
-  const DWORD waited = ::WaitForSingleObject(mutex.get(), 0);
-  // An installer that ended without releasing it (killed) leaves it abandoned: free to take.
-  if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) return nullptr;
-  return std::make_unique<MutexLock>(std::move(mutex));
+  common::UniqueHandle semaphore(::CreateSemaphoreW(nullptr, 1, 1, name));
+  if (!semaphore.valid()) fail_with(::GetLastError());
+  if (::WaitForSingleObject(semaphore.get(), 0) != WAIT_OBJECT_0) return nullptr;
+  return std::make_unique<SemaphoreLock>(std::move(semaphore));
 }
 
 void WindowsPlayerFolder::remove_abandoned_work(const std::vector<std::string>& made_names) {

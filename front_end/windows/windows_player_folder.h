@@ -1,5 +1,5 @@
 // The player's folder on Windows: names through the wide calls end to end,
-// links followed where an image is read, the installer lock as a named mutex
+// links followed where an image is read, the installer lock as a named semaphore
 // of the folder's identity, the work folder made with CreateDirectoryW and its
 // result moved up with MoveFileExW.
 #pragma once

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <thread>
-
 #include "distribution/image_knowledge.h"
 #include "front_end/core/native_system.h"
 #include "front_end/installer/menu.h"
@@ -93,18 +91,17 @@ TEST_F(WindowsPatchActionTest, WrongDumpIsRefusedAndNothingIsTouched) {
   }
 }
 
-// While another installer (here another thread, which owns the lock) works in the folder, the
-// action refuses; once it is done, the action goes through.
+// While another installer works in the folder, the action refuses; once it is done, the action
+// goes through.
 TEST_F(WindowsPatchActionTest, FolderLockedByAnotherInstallerIsRefused) {
   write_file("krv.smc", kImage);
-  std::unique_ptr<FolderLock> other;
-  std::thread([&] { other = open_current_folder()->lock(); }).join();
+  std::unique_ptr<FolderLock> other = open_current_folder()->lock();
   ASSERT_NE(other, nullptr);
   patch();
   EXPECT_TRUE(bell_rang());
   EXPECT_EQ(row(6).substr(0, 40), "Une autre installation est en cours dans");
   EXPECT_FALSE(file_exists("zozez.smc"));
-  std::thread([&] { other.reset(); }).join();
+  other.reset();
   output.text.clear();
   patch();
   EXPECT_FALSE(bell_rang()) << screen.dump();
