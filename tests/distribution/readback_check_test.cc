@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "distribution/assembly.h"
+#include "common/ips/memory_apply.h"
 #include "distribution/image_knowledge.h"
 
 namespace {
@@ -88,7 +89,7 @@ TEST(ReadbackCheck, NamesWhatDiffersFromTheCheckedPieces) {
 
 TEST(ReadbackCheck, NamesAnImageThatIsNotTheCheckedOne) {
   std::string image(distribution::kCopierHeaderLength + 100, '\x11');
-  const std::string translated = distribution::apply_whole_patch(image, kPatch);
+  const std::string translated = *ips::apply_in_memory(image, kPatch);
   std::string other_image = image;
   other_image.back() = '\x12';
   std::string other_translated = translated;

@@ -1,0 +1,54 @@
+// file_sums FILE [FROM]
+// Prints, on one line, the length, CRC-32 and SHA-1 of FILE's bytes from offset FROM (0 by
+// default) on, as ROM databases list them: "LENGTH CRC32 SHA1", both sums in upper-case
+// hexadecimal. The file is read in blocks: any length takes the same memory.
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "common/checksums/crc32.h"
+#include "common/checksums/sha1.h"
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+int fail(const char* path) {
+  std::fprintf(stderr, "%s: %s\n", path, std::strerror(errno));
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: file_sums FILE [FROM]\n");
+    return 2;
+  }
+  const long long from = argc == 3 ? std::atoll(argv[2]) : 0;
+  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(argv[1], "rb"));
+  if (!file) return fail(argv[1]);
+  if (from < 0 || std::fseek(file.get(), static_cast<long>(from), SEEK_SET) != 0) {
+    return fail(argv[1]);
+  }
+  common::Crc32 crc32;
+  common::Sha1 sha1;
+  unsigned long long length = 0;
+  static char block[64 * 1024];
+  for (std::size_t count; (count = std::fread(block, 1, sizeof block, file.get())) > 0;) {
+    crc32.update(block, count);
+    sha1.update(block, count);
+    length += count;
+  }
+  if (std::ferror(file.get())) return fail(argv[1]);
+  std::string sha1_text = common::hex_of(sha1.finish());
+  for (char& digit : sha1_text) digit = static_cast<char>(std::toupper(digit));
+  std::printf("%llu %08X %s\n", length, static_cast<unsigned>(crc32.value()), sha1_text.c_str());
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
