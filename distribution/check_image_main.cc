@@ -1,7 +1,8 @@
 // check_image IMAGE PATCH HEADERED
 // Whether IMAGE, as a translation group gives it to a release (with or without its copier
 // header), is the image that the whole PATCH fits: exit status 0 and the image with its
-// header written to HEADERED; else one French line on standard error and exit status 1.
+// header written to HEADERED (and one line on standard output when the header was added);
+// else one French line on standard error and exit status 1.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
       !distribution::read_whole_file(argv[2], patch, error)) {
     return fail(error);
   }
+  const std::size_t given_length = image.size();
   const std::string headered = distribution::headered_form(std::move(image));
   if (const std::string fault = distribution::describe_group_image_fault(argv[1], headered, patch);
       !fault.empty()) {
@@ -46,6 +48,12 @@ int main(int argc, char** argv) {
   if (!distribution::write_file_atomically(argv[3], headered, distribution::FileMode::kData,
                                            error)) {
     return fail(error);
+  }
+  if (headered.size() != given_length) {
+    std::printf(
+        "%s: sans en-tête de copieur ; la version met devant elle celui qu'écrivent les "
+        "copieurs (512 octets, nuls sauf les deux premiers, sa taille en blocs de 8 Kio)\n",
+        argv[1]);
   }
   return 0;
 }

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", distribution::describe_patch_fault(argv[1], check).c_str());
     return 1;
   }
-  std::printf("%s: patch IPS complet, %llu enregistrements, %zu octets\n", argv[1], static_cast<unsigned long long>(check.records),
-              patch.size());
+  std::printf("%s: patch IPS complet, %llu enregistrements, %zu octets\n", argv[1],
+              static_cast<unsigned long long>(check.records), patch.size());
   return 0;
 }

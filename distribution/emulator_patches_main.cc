@@ -1,9 +1,10 @@
-// emulator_patches PATCH HEADERED TRANSLATED IPS BPS
+// emulator_patches PATCH HEADERED TRANSLATED IPS BPS CARTRIDGE EXPECTED
 // The patches for emulators, which load the image without its copier header: from the whole
 // PATCH for the headered image HEADERED, which gives TRANSLATED, writes IPS (the same change
 // for the headerless image) and BPS (a BPS patch from HEADERED's cartridge data to TRANSLATED
-// without its header, carrying both CRC-32s). Exit status 0, or 1 after one line on standard
-// error.
+// without its header, carrying both CRC-32s). For the check that each patch gives the
+// headerless translated image, writes HEADERED and TRANSLATED without their headers to
+// CARTRIDGE and EXPECTED. Exit status 0, or 1 after one line on standard error.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -24,8 +25,9 @@ int fail(const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6) {
-    std::fprintf(stderr, "usage: emulator_patches PATCH HEADERED TRANSLATED IPS BPS\n");
+  if (argc != 8) {
+    std::fprintf(stderr,
+                 "usage: emulator_patches PATCH HEADERED TRANSLATED IPS BPS CARTRIDGE EXPECTED\n");
     return 2;
   }
   std::string inputs[3], error;
@@ -44,11 +46,13 @@ int main(int argc, char** argv) {
       ips::without_header(patch, header, headerless_translated);
   if (!headerless_patch) return fail(std::string(argv[1]) + " is not a whole patch");
   const std::string bps_patch = bps::encode(cartridge, headerless_translated);
-  if (!distribution::write_file_atomically(argv[4], *headerless_patch,
-                                           distribution::FileMode::kData, error) ||
-      !distribution::write_file_atomically(argv[5], bps_patch, distribution::FileMode::kData,
-                                           error)) {
-    return fail(error);
+  const std::string_view outputs[] = {*headerless_patch, bps_patch, cartridge,
+                                      headerless_translated};
+  for (int i = 0; i < 4; ++i) {
+    if (!distribution::write_file_atomically(argv[4 + i], std::string(outputs[i]),
+                                             distribution::FileMode::kData, error)) {
+      return fail(error);
+    }
   }
   return 0;
 }

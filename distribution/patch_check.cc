@@ -43,7 +43,8 @@ std::string describe_patch_fault(std::string_view name, const ips::PatchWalk& ch
       what = "le patch s'arrête au milieu d'un enregistrement de répétition" + where;
       break;
     case ips::PatchFault::kTrailingBytes:
-      what = std::to_string(check.trailing_bytes) + (check.trailing_bytes == 1 ? " octet" : " octets") +
+      what = std::to_string(check.trailing_bytes) +
+             (check.trailing_bytes == 1 ? " octet" : " octets") +
              " après la marque de fin \"EOF\"" + where +
              " : il n'en faut aucun, ou exactement 3 pour une longueur de troncature";
       break;

@@ -31,7 +31,8 @@ bool copy_to_spool(const char* patch_filename, CheckedPatch& patch) {
   }
   const std::unique_ptr<char[]> block(new char[kCopyBlockSize]);
   errno = 0;
-  bool written = std::fwrite(ips::kHeader.data(), 1, ips::kHeader.size(), copy) == ips::kHeader.size();
+  bool written =
+      std::fwrite(ips::kHeader.data(), 1, ips::kHeader.size(), copy) == ips::kHeader.size();
   while (written) {
     const size_t count = std::fread(block.get(), 1, kCopyBlockSize, patch.named.get());
     if (count == 0) break;

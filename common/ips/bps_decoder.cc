@@ -1,6 +1,5 @@
 #include "common/ips/bps_decoder.h"
 
-
 #include "common/checksums/crc32.h"
 #include "common/ips/bps_format.h"
 

@@ -13,8 +13,7 @@ constexpr std::uint32_t kBeforeEndMarker = kEndMarker - 1;
 
 // Writes a record that would begin at the end marker's offset from the byte before it, with
 // `before` (the translated image's byte there) in front of what the record writes.
-void put_at_end_marker(PatchWriter& out, const Record& record, std::string_view data,
-                       char before) {
+void put_at_end_marker(PatchWriter& out, const Record& record, std::string_view data, char before) {
   const char value = static_cast<char>(record.run_value);
   if (!record.is_run() && record.size < kLargestSize) {
     out.regular(kBeforeEndMarker, std::string(1, before).append(data));

@@ -42,7 +42,7 @@ struct PatchWalk {
   std::uint64_t records = 0;         ///< how many records it holds
   std::uint32_t reach = 0;           ///< one past the last byte that any record writes
   std::optional<std::uint32_t> truncation{};  ///< the truncation length, when it has one
-  int error_number = 0;                     ///< for kReadFailed, the errno
+  int error_number = 0;                       ///< for kReadFailed, the errno
 };
 
 /// Walks the whole patch from its first byte (the header) to its last. Regular records' data
@@ -87,8 +87,8 @@ PatchWalk walk_patch(Source& source, TailRule rule) {
       source, at_most_three ? kOffsetWidth + 1 : std::numeric_limits<std::uint64_t>::max());
   walk.trailing_bytes = tail.bytes;
   walk.truncation = tail.truncation;
-  const bool allowed = at_most_three ? tail.bytes <= kOffsetWidth
-                                     : tail.bytes == 0 || tail.bytes == kOffsetWidth;
+  const bool allowed =
+      at_most_three ? tail.bytes <= kOffsetWidth : tail.bytes == 0 || tail.bytes == kOffsetWidth;
   if (!allowed || source.error_number() != 0) {
     return stop(PatchFault::kTrailingBytes, after_end_marker);
   }

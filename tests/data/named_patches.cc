@@ -138,10 +138,7 @@ std::vector<NamedPatch> make_named_patches() {
        refused(kTrailing),
        {PatchFault::kTrailingBytes, 14}},
       {"zero_padding", padded('\0', 84), refused(kTrailing), {PatchFault::kTrailingBytes, 14}},
-      {"block_padding",
-       padded('\x1A', 128),
-       refused(kTrailing),
-       {PatchFault::kTrailingBytes, 14}},
+      {"block_padding", padded('\x1A', 128), refused(kTrailing), {PatchFault::kTrailingBytes, 14}},
       // Cut patches: nothing is applied.
       {"header_only", "PATCH", refused(kIncomplete), {PatchFault::kNoEndMarker, 5}},
       {"no_end_marker",

@@ -25,7 +25,7 @@ struct ApplyVerdict {
 /// What check_patch finds.
 struct CheckVerdict {
   ips::PatchFault fault;  ///< kNone for a whole patch
-  std::size_t where;               ///< the fault's offset, or a whole patch's record count
+  std::size_t where;      ///< the fault's offset, or a whole patch's record count
 };
 
 /// A patch with its verdicts.

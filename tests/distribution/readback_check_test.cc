@@ -7,8 +7,8 @@
 #include <cstring>
 #include <functional>
 
-#include "distribution/assembly.h"
 #include "common/ips/memory_apply.h"
+#include "distribution/assembly.h"
 #include "distribution/image_knowledge.h"
 
 namespace {
@@ -22,9 +22,10 @@ const std::string kFrontEnd = "front" + kMarker +
                               std::string(kMarker.size(), '.');
 const std::string kTool = "MZ tool";
 // One record: 0x40 at offset 1.
-const std::string kPatch("PATCH\x00\x00\x01\x00\x01\x40"
-                         "EOF",
-                         14);
+const std::string kPatch(
+    "PATCH\x00\x00\x01\x00\x01\x40"
+    "EOF",
+    14);
 
 // Adds `delta` to the record's number `index` in an assembled file.
 void add_to_value(std::string& file, int index, double delta) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "vtips/command_line.h"
 #include "common/windows/wide_text.h"
+#include "vtips/command_line.h"
 
 int wmain(int argc, wchar_t** argv) {
   // No CR before LF, and no stop at 0x1A, on any stream or descriptor.

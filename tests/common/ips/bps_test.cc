@@ -139,7 +139,11 @@ TEST(BpsDecoder, RefusesWhatDoesNotHold) {
        HandMade(8, 1).action(bps::kSourceCopy, 1).offset(-1).finish(kSource, "A"), kSource,
        DecodeFault::kBadAction},
       {"a TargetCopy of bytes not yet written",
-       HandMade(8, 2).action(bps::kTargetRead, 1).data("q").action(bps::kTargetCopy, 1).offset(1)
+       HandMade(8, 2)
+           .action(bps::kTargetRead, 1)
+           .data("q")
+           .action(bps::kTargetCopy, 1)
+           .offset(1)
            .finish(kSource, "qq"),
        kSource, DecodeFault::kBadAction},
       {"a TargetRead cut short",

@@ -42,8 +42,7 @@ std::vector<Case> cases() {
   using W = ips::PatchWriter;
   const std::string long_data(ips::kLargestSize, 'L');
   return {
-      {"records wholly inside the header are dropped",
-       patch([](W& w) {
+      {"records wholly inside the header are dropped", patch([](W& w) {
          w.regular(0, "\x40");
          w.run(100, 50, 0xFF);
          w.regular(508, "wxyz");  // ends at the header's end
@@ -55,8 +54,7 @@ std::vector<Case> cases() {
        patch([](W& w) { w.regular(510, "abcdef"); }), patch([](W& w) { w.regular(0, "cdef"); })},
       {"a run that straddles the header's end is cut", patch([](W& w) { w.run(500, 20, 7); }),
        patch([](W& w) { w.run(0, 8, 7); })},
-      {"runs beyond the header, a run of 0 among them, keep their counts",
-       patch([](W& w) {
+      {"runs beyond the header, a run of 0 among them, keep their counts", patch([](W& w) {
          w.run(1000, 300, 0xAA);
          w.run(2000, 0, 9);
        }),
@@ -81,8 +79,7 @@ std::vector<Case> cases() {
          w.run(kEndMarker + 1, 4, static_cast<std::uint8_t>(kBefore + 1));
        })},
       {"a record of 65,535 bytes landing there is split",
-       patch([&](W& w) { w.regular(kLandsOnEndMarker, long_data); }),
-       patch([&](W& w) {
+       patch([&](W& w) { w.regular(kLandsOnEndMarker, long_data); }), patch([&](W& w) {
          w.regular(kEndMarker - 1, std::string{kBefore, 'L'});
          w.regular(kEndMarker + 1, long_data.substr(1));
        })},

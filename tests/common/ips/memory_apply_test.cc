@@ -12,7 +12,8 @@ namespace {
 TEST(MemoryApply, EachNamedPatchGivesWhatTheToolGives) {
   for (const test_data::NamedPatch& patch : test_data::named_patches()) {
     SCOPED_TRACE(patch.name);
-    const std::optional<std::string> result = ips::apply_in_memory(test_data::kSixteen, patch.bytes);
+    const std::optional<std::string> result =
+        ips::apply_in_memory(test_data::kSixteen, patch.bytes);
     if (patch.apply.status != 0) {
       EXPECT_FALSE(result) << "applied a patch that the tool refuses";
       continue;
