@@ -7,6 +7,7 @@
 
 #include "common/ips/memory_apply.h"
 #include "common/ips/patch_writer.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -103,6 +104,17 @@ TEST(Headerless, EachRuleOnARecordOfItsOwn) {
 TEST(Headerless, APatchThatIsNotWholeGivesNothing) {
   EXPECT_FALSE(ips::without_header(std::string("PATCH\x00\x02", 7), kHeader, ""));
   EXPECT_FALSE(ips::without_header("PATCHEOF1234", kHeader, ""));
+}
+
+// The sample translation: the patch for emulators gives its translated image without header.
+TEST(Headerless, TheSampleTranslationWithoutHeader) {
+  const std::string image = test_support::read_file(SAMPLE_DIR "/krv.smc").substr(kHeader);
+  const std::string translated =
+      test_support::read_file(SAMPLE_DIR "/zozez_translated.smc").substr(kHeader);
+  const std::optional<std::string> converted =
+      ips::without_header(test_support::read_file(SAMPLE_DIR "/zozez.ips"), kHeader, translated);
+  ASSERT_TRUE(converted);
+  EXPECT_TRUE(ips::apply_in_memory(image, *converted) == translated);
 }
 
 }  // namespace
