@@ -24,25 +24,27 @@ test_support::ProcessResult run_unread(const test_support::TempDir& dir,
   return run_program(argv, options);
 }
 
-TEST(BrokenPipe, TheWholePatchIsApplied) {
-  test_support::TempDir dir;
-  write_file(dir.file("p.ips"), kPatch);
-  write_file(dir.file("t.smc"), kImage);
-  const test_support::ProcessResult result = run_unread(dir, {VTIPS_PATH, "a", "p.ips", "t.smc"});
-  EXPECT_EQ(result.signal, 0);
-  EXPECT_EQ(result.exit_status, 0);
-  EXPECT_TRUE(read_file(dir.file("t.smc")) == kTranslated) << "the target is not the translation";
-}
-
-TEST(BrokenPipe, AFailureIsStillStatusOne) {
-  test_support::TempDir dir;
-  const std::string cut = vtips_test::PatchBuilder().regular(0x10, "abc").bytes();
-  write_file(dir.file("p.ips"), cut);
-  write_file(dir.file("t.smc"), kImage);
-  const test_support::ProcessResult result = run_unread(dir, {VTIPS_PATH, "a", "p.ips", "t.smc"});
-  EXPECT_EQ(result.signal, 0);
-  EXPECT_EQ(result.exit_status, 1);
-  EXPECT_TRUE(read_file(dir.file("t.smc")) == kImage) << "the target was changed";
+TEST(BrokenPipe, ApplyEndsAsItWouldHave) {
+  const struct {
+    const char* name;
+    std::string patch;
+    int status;
+    const std::string& target;
+  } cases[] = {
+      {"the whole patch applied", kPatch, 0, kTranslated},
+      {"a cut patch refused, the target untouched",
+       vtips_test::PatchBuilder().regular(0x10, "abc").bytes(), 1, kImage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::TempDir dir;
+    write_file(dir.file("p.ips"), c.patch);
+    write_file(dir.file("t.smc"), kImage);
+    const test_support::ProcessResult result = run_unread(dir, {VTIPS_PATH, "a", "p.ips", "t.smc"});
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exit_status, c.status);
+    EXPECT_TRUE(read_file(dir.file("t.smc")) == c.target) << "not the target expected";
+  }
 }
 
 TEST(BrokenPipe, TheWholePatchIsCreated) {
