@@ -37,14 +37,14 @@ default_emulator_name=zozez-sans-entete
 check_rom_name() { # NAME
   local name=$1
   case "$name" in
-    "" | .* | *. | *" " | *[/\\:*?\"\<\>\|]*)
-      refuse "--rom-name $name : ce nom ne peut pas être un nom de fichier (ni / \\ : * ? \" < > |, ni point ou espace au début ou à la fin)" ;;
+    "" | .* | *. | " "* | *" " | *[/\\:*?\"\<\>\|]*)
+      refuse "--rom-name $name: ce nom ne peut pas être un nom de fichier (ni / \\ : * ? \" < > |, ni point ou espace au début ou à la fin)" ;;
   esac
   if [[ "$name" =~ [[:cntrl:]] ]] || [ "${#name}" -gt 64 ]; then
-    refuse "--rom-name : le nom donné ne peut pas être un nom de fichier (64 caractères au plus, sans caractère de contrôle)"
+    refuse "--rom-name: le nom donné ne peut pas être un nom de fichier (64 caractères au plus, sans caractère de contrôle)"
   fi
   if [ "${name,,}" = zozez ]; then
-    refuse "--rom-name $name : c'est le nom du patch zozez.ips de la version ; donnez le nom de la rom, par exemple \"Korvath (Japan)\""
+    refuse "--rom-name $name: c'est le nom du patch zozez.ips de la version ; donnez le nom de la rom, par exemple \"Korvath (Japan)\""
   fi
 }
 

@@ -286,7 +286,7 @@ snapshot >"$mine/before"
 status=$(release out/zozez.ips)
 expect_refusal "$status" "out/zozez.ips: ce fichier est dans le dossier de la version, qui le remplace ; copiez-le ailleurs"
 
-echo "== a typo, a damaged patch, a wrong image, an image already translated: the earlier release stays"
+echo "== a typo, a ROM name that is no file name, a damaged patch, a wrong image, an image already translated: the earlier release stays"
 # The cut leaves the first record's offset without its size.
 head -c 8 "$sample/zozez.ips" >"$work/cut.ips"
 head -c 2097663 "$sample/krv.smc" >"$work/short.smc"
@@ -294,6 +294,8 @@ cp "$sample/zozez_translated.smc" "$work/translated.smc"
 snapshot >"$mine/before"
 status=$(release zozez-typo.ips --image krv.smc)
 expect_refusal "$status" "zozez-typo.ips: patch introuvable"
+status=$(release zozez.ips --image krv.smc --rom-name "Korvath: Japan")
+expect_refusal "$status" "--rom-name Korvath: Japan: ce nom ne peut pas être un nom de fichier (ni / \\ : * ? \" < > |, ni point ou espace au début ou à la fin)"
 status=$(release cut.ips --image krv.smc)
 expect_refusal "$status" "cut.ips: le patch s'arrête au milieu d'un enregistrement (offset 0x5)"
 grep -q "Building the Linux" "$work/stdout" && fail "the release went on building"
