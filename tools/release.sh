@@ -269,6 +269,8 @@ fi
 build_linux
 [ -z "$image_name" ] || apply_to_image
 build_windows
+# Each item is made in the staging folder and checked there by a stage_ step, which adds it
+# to the list that SHA256SUMS, the publication and the report follow.
 stage_installers
 add_item zozez.ips
 [ -z "$image_name" ] || stage_emulator_patches
