@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# Speed of the whole patch action (menu entry 1), run in process against the
-# real platform layer in a folder with the sample image and the assembled
-# zozez.exe, against the floor of what it must do at least: "cp krv.smc
-# zozez.smc" plus "vtips a zozez.ips zozez.smc" as whole processes. The floor is
-# measured before and after the action, and the lower of the two is used.
+# Speed of "Patcher" as a player meets it: the assembled zozez.exe in a
+# pseudo-terminal, from Enter on the menu to the success line.
+# - On the sample image, against its floor: "cp krv.smc zozez.smc" plus
+#   "vtips a zozez.ips zozez.smc" as whole processes, measured before and after,
+#   the lower of the two kept. Goal: 2x.
+# - A search of 500 files of 2,097,152 bytes, the right image last, against `cat`
+#   of the same files. Goal: 4x.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 bench_build
 
-program=$BUILD/bench/patch_action/patch_action_bench
 distribution=$BUILD/distribution/zozez.exe
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+mkdir "$work/player"
+cp "$distribution" "$SAMPLE/krv.smc" "$work/player/"
 cp "$SAMPLE/krv.smc" "$SAMPLE/zozez.ips" "$work/"
+installer() { python3 "$bench_dir/installer_pty.py" "$@"; }
 
 floor() { # seconds of cp + vtips a, medians of 21 runs each
   local copy apply
@@ -20,29 +24,30 @@ floor() { # seconds of cp + vtips a, medians of 21 runs each
   apply=$(bench_time --runs 21 --prepare "cp $work/krv.smc $work/zozez.smc" -- \
     "$VTIPS" a "$work/zozez.ips" "$work/zozez.smc")
   cmp "$work/zozez.smc" "$SAMPLE/zozez_translated.smc"
-  echo "$copy $apply"
+  python3 -c "print($copy + $apply)"
 }
-value() { awk -v name="$1" '$1 == name { print $2 }' <<<"$results"; }
-ms() { python3 -c "print(f'{$1 * 1000:.2f}')"; }
 
-echo "== patch action on the sample data ($(stat -c %s "$distribution")-byte zozez.exe)"
-read -r copy_before apply_before < <(floor)
-# No COMSPEC: the front end's own command interpreter runs the command lines, as on Linux.
-results=$(env -u COMSPEC "$program" "$distribution" "$SAMPLE/krv.smc" "$SAMPLE/zozez_translated.smc" 31)
-read -r copy_after apply_after < <(floor)
-floor_seconds=$(python3 -c "print(min($copy_before + $apply_before, $copy_after + $apply_after))")
-echo "floor: cp $(ms "$copy_before") / $(ms "$copy_after") ms, vtips a $(ms "$apply_before") / $(ms "$apply_after") ms (before / after)"
-bench_ratio "patch action, entry 1 to the menu (floor: cp + vtips a)" "$(value action)" "$floor_seconds" 3
+echo "== Patcher on the sample image ($(stat -c %s "$distribution")-byte zozez.exe)"
+before=$(floor)
+seconds=$(installer "$work/player/zozez.exe" "$work/player" 21)
+after=$(floor)
+cmp "$work/player/zozez.smc" "$SAMPLE/zozez_translated.smc"
+bench_ratio "Patcher, Enter to the success line (floor: cp + vtips a)" "$seconds" \
+  "$(python3 -c "print(min($before, $after))")" 2
 
-extraction=$(value extraction)
-bytes=$(value extracted_bytes)
-python3 - "$(value action)" "$extraction" "$(value extraction_floor)" "$bytes" <<'PY'
-import sys
-action, extraction, whole, count = (float(x) for x in sys.argv[1:])
-share = extraction / action
-print(f"{'  of which the byte-by-byte extraction of ' + f'{count:,.0f}' + ' bytes':<58} {extraction*1000:9.2f} ms"
-      f"  = {share*100:4.1f}% of the action, {extraction/count*1e9:.1f} ns per byte"
-      f"  ({'DOMINATES' if share > 0.5 else 'does not dominate'})")
-print(f"{'  the same pieces with one read and one write each':<58} {whole*1000:9.2f} ms"
-      f"  (the extraction is {extraction/whole:.0f}x that)")
+echo "== Patcher searching 500 files of 2,097,152 bytes, the image last"
+mkdir "$work/search"
+cp "$distribution" "$work/search/zozez.exe"
+python3 - "$work/search" <<'PY'
+import os, sys
+for i in range(499):
+    with open(os.path.join(sys.argv[1], f"dump{i:03}.sfc"), "wb") as f:
+        f.write(os.urandom(2_097_152))
 PY
+tail -c 2097152 "$SAMPLE/krv.smc" >"$work/search/z-Korvath.sfc"
+files=("$work"/search/*.sfc)
+cat "${files[@]}" >/dev/null # into the page cache, as for the installer's runs
+floor=$(bench_time --runs 5 -- cat "${files[@]}")
+seconds=$(installer "$work/search/zozez.exe" "$work/search" 5)
+cmp "$work/search/zozez.smc" "$SAMPLE/zozez_translated.smc"
+bench_ratio "Patcher's search of 500 files (floor: cat of them)" "$seconds" "$floor" 4

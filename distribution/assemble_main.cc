@@ -33,8 +33,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 3; ++i) {
     if (!distribution::read_whole_file(argv[1 + i], pieces[i], error)) return fail(error);
   }
-  const distribution::PatchCheck check = distribution::check_patch(pieces[2]);
-  if (check.fault != distribution::PatchFault::kNone) {
+  const ips::PatchWalk check = distribution::check_patch(pieces[2]);
+  if (check.fault != ips::PatchFault::kNone) {
     return fail(distribution::describe_patch_fault(argv[3], check));
   }
   distribution::ImageKnowledge image{};
@@ -49,6 +49,10 @@ int main(int argc, char** argv) {
   }
   const std::string assembled = distribution::assemble(pieces[0], pieces[1], pieces[2], image);
   if (assembled.empty()) return fail(std::string(argv[1]) + " holds no single layout record");
-  if (!distribution::write_executable_atomically(output, assembled, error)) return fail(error);
+  // The distribution file is started as a program.
+  if (!distribution::write_file_atomically(output, assembled, distribution::FileMode::kExecutable,
+                                           error)) {
+    return fail(error);
+  }
   return 0;
 }

@@ -19,12 +19,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  const distribution::PatchCheck check = distribution::check_patch(patch);
-  if (check.fault != distribution::PatchFault::kNone) {
+  const ips::PatchWalk check = distribution::check_patch(patch);
+  if (check.fault != ips::PatchFault::kNone) {
     std::fprintf(stderr, "%s\n", distribution::describe_patch_fault(argv[1], check).c_str());
     return 1;
   }
-  std::printf("%s: patch IPS complet, %zu enregistrements, %zu octets\n", argv[1], check.records,
-              patch.size());
+  std::printf("%s: patch IPS complet, %llu enregistrements, %zu octets\n", argv[1],
+              static_cast<unsigned long long>(check.records), patch.size());
   return 0;
 }

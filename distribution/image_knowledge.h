@@ -9,12 +9,8 @@
 
 namespace distribution {
 
-/// The image with a whole patch applied as the IPS tool applies it: records in order, a gap
-/// before a record filled with zero bytes, then the truncation length if there is one.
-/// `patch` must have passed check_patch.
-std::string apply_whole_patch(std::string image, std::string_view patch);
-
-/// The record's image fields for the group's headered `image` and its whole `patch`.
+/// The record's image fields for the group's headered `image` and its whole `patch` (one that
+/// passed check_patch).
 ImageKnowledge know_image(const std::string& image, std::string_view patch);
 
 /// One French line saying why `image` cannot be recorded (its length), or "" when it can.

@@ -63,8 +63,8 @@ bool remove_output(const std::string& path, std::string& error) {
   return false;
 }
 
-bool write_executable_atomically(const std::string& path, const std::string& bytes,
-                                 std::string& error) {
+bool write_file_atomically(const std::string& path, const std::string& bytes, FileMode mode,
+                           std::string& error) {
   if (!remove_output(path, error)) return false;
   const std::string temporary = path + ".partial";
   if (!remove_output(temporary, error)) return false;
@@ -80,9 +80,11 @@ bool write_executable_atomically(const std::string& path, const std::string& byt
     return false;
   }
   std::error_code code;
-  // The distribution file is started as a program.
-  fs::permissions(temporary, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
-                  fs::perm_options::add, code);
+  if (mode == FileMode::kExecutable) {
+    fs::permissions(temporary,
+                    fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                    fs::perm_options::add, code);
+  }
   if (!code) fs::rename(temporary, path, code);
   if (code) {
     error = system_error(path, code);

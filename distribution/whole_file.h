@@ -9,11 +9,15 @@ namespace distribution {
 /// in `error`.
 bool read_whole_file(const std::string& path, std::string& bytes, std::string& error);
 
-/// Writes `bytes` to a temporary file beside `path` (`path` + ".partial"), makes it executable,
-/// and renames it to `path` once complete. On failure returns false with a message in `error`,
-/// and leaves nothing at `path` (an earlier file there is removed) nor any temporary file.
-bool write_executable_atomically(const std::string& path, const std::string& bytes,
-                                 std::string& error);
+/// Whether a file written is a program.
+enum class FileMode { kData, kExecutable };
+
+/// Writes `bytes` to a temporary file beside `path` (`path` + ".partial"), makes it executable
+/// when asked, and renames it to `path` once complete. On failure returns false with a message
+/// in `error`, and leaves nothing at `path` (an earlier file there is removed) nor any temporary
+/// file.
+bool write_file_atomically(const std::string& path, const std::string& bytes, FileMode mode,
+                           std::string& error);
 
 /// Removes whatever file or link stands at `path`, so that a stale output cannot be shipped;
 /// on failure returns false with a message in `error`.

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install_dependencies.sh --demo
-cmake -S . -B build-demo -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOZEZ_TESTS=OFF -DZOZEZ_BENCH=OFF \
+cmake -S . -B build-demo -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release -DZOZEZ_TESTS=OFF -DZOZEZ_BENCH=OFF \
   -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
 cmake --build build-demo --target distribution_file sample_data_files
 

@@ -21,12 +21,15 @@ need cmake cmake
 need ninja ninja-build
 need g++ g++
 need /usr/lib/x86_64-linux-gnu/libc.a libc6-dev
+# zlib, linked statically: the zip reader's inflate.
+need /usr/lib/x86_64-linux-gnu/libz.a zlib1g-dev
 if [ "$purpose" = all ] || [ "$purpose" = --release ]; then
   # The Windows console build: the mingw-w64 cross compiler (POSIX threads), and
   # Wine, which runs the assembler of the distribution file and the tests.
   need x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
   need wine wine
   need /usr/lib/wine/wine64 wine64
+  need /usr/x86_64-w64-mingw32/lib/libz.a libz-mingw-w64-dev
 fi
 if [ "$purpose" = all ]; then
   need tmux tmux

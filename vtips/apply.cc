@@ -4,11 +4,12 @@
 #include <cerrno>
 #include <string_view>
 
+#include "common/ips/record_reader.h"
 #include "stream_bytes.h"
 #include "vtips/checked_patch.h"
 #include "vtips/file_system.h"
-#include "vtips/format.h"
 #include "vtips/messages.h"
+#include "vtips/patch_sources.h"
 #include "vtips/stream.h"
 #include "vtips/target_writer.h"
 
@@ -61,26 +62,25 @@ class RecordApplier {
   // The patch gave no more bytes: it has ended, or a read failed, which must
   // not pass for its end.
   Step patch_stopped() {
-    patch_error_number_ = read_error(patch_);
+    patch_error_number_ = read_error(patch_.stream());
     return patch_error_number_ != 0 ? Step::kPatchFailed : Step::kPatchEnded;
   }
 
   Step apply_next_record() {
-    const long ofs = readvalue(patch_, kOffsetWidth);
-    if (ofs == -1) return patch_stopped();
-    if (ofs == kEndMarker) return Step::kEndMarker;
-    const long len = readvalue(patch_, kSizeWidth);
-    if (len == -1) return patch_stopped();
-    if (len != 0) {
-      if (!position_at(ofs)) return Step::kTargetFailed;
-      return copy_regular(ofs, len);
+    ips::Record record;
+    switch (ips::next_record(patch_, record)) {
+      case ips::Step::kRecord:
+        break;
+      case ips::Step::kEndMarker:
+        return Step::kEndMarker;
+      case ips::Step::kEnded:
+      case ips::Step::kCutHead:
+      case ips::Step::kCutRun:
+        return patch_stopped();
     }
-    const long rlen = readvalue(patch_, kSizeWidth);
-    if (rlen == -1) return patch_stopped();
-    const int rchar = read_stream_byte(patch_);
-    if (rchar == EOF) return patch_stopped();
-    if (!position_at(ofs)) return Step::kTargetFailed;
-    return write_run(ofs, rlen, rchar);
+    if (!position_at(record.offset)) return Step::kTargetFailed;
+    if (record.is_run()) return write_run(record.offset, record.run_count, record.run_value);
+    return copy_regular(record.offset, record.size);
   }
 
   // Seeks to ofs, or fills the gap from the end up to ofs with zero bytes.
@@ -101,7 +101,7 @@ class RecordApplier {
     show_record_progress("regular  ", ofs, len);
     grow_to(ofs + len);
     for (long i = 0; i < len; ++i) {
-      const int rchar = read_stream_byte(patch_);
+      const int rchar = patch_.get();
       if (rchar == EOF) return patch_stopped();
       if (!target_.put(rchar)) return Step::kTargetFailed;
     }
@@ -117,7 +117,7 @@ class RecordApplier {
     return Step::kNextRecord;
   }
 
-  FILE* patch_;
+  StreamSource patch_;
   TargetWriter target_;
   off_t target_size_;
   int patch_error_number_ = 0;
@@ -131,14 +131,15 @@ void report_target_failure(const char* target_filename, int error_number) {
 // Reads the optional truncation length after the end marker and applies it.
 int finish_after_end_marker(FILE* patch_file, const char* patch_filename,
                             const char* target_filename) {
-  const long length = readvalue(patch_file, kOffsetWidth);
+  StreamSource patch(patch_file);
+  const ips::Tail tail = ips::read_tail(patch, ips::kOffsetWidth);
   if (const int error_number = read_error(patch_file); error_number != 0) {
     report_file_error(patch_filename, error_number);
     return 1;
   }
-  if (length != -1) {
-    progress("truncate %06lX     ", length);
-    if (const int error_number = truncate(target_filename, length); error_number != 0) {
+  if (tail.truncation) {
+    progress("truncate %06lX     ", static_cast<unsigned long>(*tail.truncation));
+    if (const int error_number = truncate(target_filename, *tail.truncation); error_number != 0) {
       report_target_failure(target_filename, error_number);
       return 1;
     }

@@ -7,7 +7,7 @@ namespace vtips {
 
 namespace {
 
-constexpr long kMaxRecordLength = 65535;
+constexpr long kMaxRecordLength = ips::kLargestSize;
 // A run this long is written as a run record when a record begins with it.
 constexpr long kMinRunRecordLength = 9;
 // A regular record ends before a run this long.
@@ -25,7 +25,7 @@ long count_run(ByteReader& target_file, off_t ofs, off_t ofs_end, int& c) {
 
 // A record cut would let the next record begin at the end-marker offset.
 off_t step_over_end_marker(off_t ofs_block_end) {
-  return ofs_block_end == kEndMarker ? kEndMarker + 1 : ofs_block_end;
+  return ofs_block_end == ips::kEndMarker ? ips::kEndMarker + 1 : ofs_block_end;
 }
 
 // The end of the regular record that begins at ofs: before a run of 14 equal
@@ -65,19 +65,19 @@ void encode_patch_block(FILE* patch_file, ByteReader& target_file, off_t ofs, of
   while (ofs < ofs_end) {
     // No record may begin where the end marker would be read; this one takes
     // the byte before, which is already in place or alike in every file.
-    if (ofs == kEndMarker) ofs = kEndMarker - 1;
-    writevalue(static_cast<long>(ofs), patch_file, kOffsetWidth);
+    if (ofs == ips::kEndMarker) ofs = ips::kEndMarker - 1;
+    writevalue(static_cast<long>(ofs), patch_file, ips::kOffsetWidth);
     int c = 0;
     const long rl = count_run(target_file, ofs, ofs_end, c);
     if (rl >= kMinRunRecordLength) {
-      writevalue(0, patch_file, kSizeWidth);
-      writevalue(rl, patch_file, kSizeWidth);
+      writevalue(0, patch_file, ips::kSizeWidth);
+      writevalue(rl, patch_file, ips::kSizeWidth);
       writevalue(c, patch_file, 1);
       ofs += rl;
       continue;
     }
     const off_t ofs_block_end = regular_record_end(target_file, ofs, ofs_end);
-    writevalue(static_cast<long>(ofs_block_end - ofs), patch_file, kSizeWidth);
+    writevalue(static_cast<long>(ofs_block_end - ofs), patch_file, ips::kSizeWidth);
     copy_bytes(patch_file, target_file, ofs, ofs_block_end);
     ofs = ofs_block_end;
   }

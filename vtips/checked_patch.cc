@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <memory>
 
-#include "stream_bytes.h"
+#include "common/ips/patch_walk.h"
+#include "vtips/byte_reader.h"
 #include "vtips/file_system.h"
-#include "vtips/format.h"
 #include "vtips/messages.h"
-#include "vtips/patch_walk.h"
+#include "vtips/patch_sources.h"
 
 namespace vtips {
 
@@ -18,13 +18,6 @@ constexpr size_t kCopyBlockSize = 64 * 1024;
 // The errno of a failed read or write on the stream, or 0.
 int stream_error(FILE* stream) {
   return std::ferror(stream) ? (errno != 0 ? errno : EIO) : 0;
-}
-
-bool has_patch_header(FILE* patch_file) {
-  for (int i = 0; i < kPatchHeaderLength; ++i) {
-    if (read_stream_byte(patch_file) != kPatchHeader[i]) return false;
-  }
-  return true;
 }
 
 // Copies the header and the rest of the pipe into a temporary file, in blocks,
@@ -38,7 +31,8 @@ bool copy_to_spool(const char* patch_filename, CheckedPatch& patch) {
   }
   const std::unique_ptr<char[]> block(new char[kCopyBlockSize]);
   errno = 0;
-  bool written = std::fwrite(kPatchHeader, 1, kPatchHeaderLength, copy) == kPatchHeaderLength;
+  bool written =
+      std::fwrite(ips::kHeader.data(), 1, ips::kHeader.size(), copy) == ips::kHeader.size();
   while (written) {
     const size_t count = std::fread(block.get(), 1, kCopyBlockSize, patch.named.get());
     if (count == 0) break;
@@ -60,7 +54,8 @@ bool copy_to_spool(const char* patch_filename, CheckedPatch& patch) {
 bool open_checked_patch(const char* patch_filename, CheckedPatch& patch) {
   patch.named = my_fopen(patch_filename, "rb", nullptr, FileKinds::kRegularOrPipe);
   if (!patch.named) return false;
-  if (!has_patch_header(patch.named.get())) {
+  StreamSource named(patch.named.get());
+  if (!ips::read_header(named)) {
     if (const int error_number = stream_error(patch.named.get()); error_number != 0) {
       report_file_error(patch_filename, error_number);
     } else {
@@ -70,22 +65,30 @@ bool open_checked_patch(const char* patch_filename, CheckedPatch& patch) {
   }
   if (!is_regular_file(patch.named.get()) && !copy_to_spool(patch_filename, patch)) return false;
 
-  const PatchWalk walk = walk_patch(patch.records(), kPatchHeaderLength);
-  switch (walk.shape) {
-    case PatchShape::kWhole:
+  ByteReader reader(patch.records());
+  PositionedSource source(reader);
+  const ips::PatchWalk walk = ips::walk_patch(source, ips::TailRule::kAtMostThree);
+  switch (walk.fault) {
+    case ips::PatchFault::kNone:
       break;
-    case PatchShape::kCut:
+    case ips::PatchFault::kNotAPatch:
+      message("%s: Format de patch invalide\n", patch_filename);
+      return false;
+    case ips::PatchFault::kNoEndMarker:
+    case ips::PatchFault::kCutRecordHead:
+    case ips::PatchFault::kCutRecordData:
+    case ips::PatchFault::kCutRun:
       message("%s: erreur indeterminée, procédure incomplète\n", patch_filename);
       return false;
-    case PatchShape::kTrailingBytes:
+    case ips::PatchFault::kTrailingBytes:
       message("%s: octets en trop après la marque de fin \"EOF\" (3 au plus)\n", patch_filename);
       return false;
-    case PatchShape::kReadFailed:
+    case ips::PatchFault::kReadFailed:
       report_file_error(patch_filename, walk.error_number);
       return false;
   }
   // The walk read past the stream's buffer: the stream starts over after the header.
-  if (std::fseek(patch.records(), kPatchHeaderLength, SEEK_SET) != 0) {
+  if (std::fseek(patch.records(), static_cast<long>(ips::kHeader.size()), SEEK_SET) != 0) {
     report_file_error(patch_filename, errno);
     return false;
   }

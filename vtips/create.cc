@@ -20,7 +20,7 @@ namespace vtips {
 namespace {
 
 // Record offsets have three bytes: nothing at or beyond 16 MB can be written.
-constexpr off_t kOffsetLimit = off_t{1} << 24;
+constexpr off_t kOffsetLimit = ips::kOffsetLimit;
 
 // The files compared, open for reading, with their names and their lengths as first measured.
 struct Inputs {
@@ -140,7 +140,7 @@ int write_patch_body(PatchOutput& patch_output, const char* patch_filename, Inpu
       failure.filename != nullptr) {
     return report_failure_after_progress(failure);
   }
-  writevalue(kEndMarker, patch_file, kOffsetWidth);
+  writevalue(ips::kEndMarker, patch_file, ips::kOffsetWidth);
   const bool will_truncate =
       std::any_of(inputs.source_size.begin(), inputs.source_size.end(),
                   [&inputs](off_t size) { return size > inputs.target_size; });
@@ -148,7 +148,7 @@ int write_patch_body(PatchOutput& patch_output, const char* patch_filename, Inpu
     if (inputs.target_size >= kOffsetLimit) {
       message("Attention: Impossible de tronquer au delà de 16 Mo\n");
     } else {
-      writevalue(static_cast<long>(inputs.target_size), patch_file, kOffsetWidth);
+      writevalue(static_cast<long>(inputs.target_size), patch_file, ips::kOffsetWidth);
     }
   }
   if (const int error_number = patch_output.commit(); error_number != 0) {
@@ -167,7 +167,8 @@ int create_with_inputs(const char* patch_filename, Inputs& inputs) {
   PatchOutput patch_output(patch_filename);
   if (patch_output.get() == nullptr) return 1;
   message("Création de %s...\n", patch_filename);
-  if (std::fwrite(kPatchHeader, 1, kPatchHeaderLength, patch_output.get()) != kPatchHeaderLength) {
+  if (std::fwrite(ips::kHeader.data(), 1, ips::kHeader.size(), patch_output.get()) !=
+      ips::kHeader.size()) {
     report_file_error(patch_filename, errno);
     return 1;
   }

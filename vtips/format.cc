@@ -4,20 +4,10 @@
 
 namespace vtips {
 
-long readvalue(FILE* f, unsigned nbytes) {
-  long v = 0;
-  for (unsigned i = 0; i < nbytes; ++i) {
-    const int byte = read_stream_byte(f);
-    if (byte == EOF) return -1;
-    v = v * 256 + byte;
-  }
-  return v;
-}
-
 void writevalue(long value, FILE* f, unsigned nbytes) {
-  for (unsigned i = nbytes; i-- > 0;) {
-    write_stream_byte(static_cast<int>((static_cast<unsigned long>(value) >> (8 * i)) & 0xFF), f);
-  }
+  unsigned char bytes[4];
+  ips::store_big_endian(static_cast<std::uint32_t>(value), nbytes, bytes);
+  for (unsigned i = 0; i < nbytes; ++i) write_stream_byte(bytes[i], f);
 }
 
 }  // namespace vtips

@@ -3,57 +3,26 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/checksums/kernels.h"
+
 namespace common {
 
 namespace {
 
-constexpr std::uint32_t rotate_left(std::uint32_t value, int bits) {
-  return (value << bits) | (value >> (32 - bits));
+Sha1Kernel fastest_sha1_kernel() {
+  static const Sha1Kernel kernel = [] {
+    const Sha1Kernel accelerated = sha1_accelerated();
+    return accelerated != nullptr ? accelerated : &sha1_portable;
+  }();
+  return kernel;
 }
 
 }  // namespace
 
 Sha1::Sha1() : state_{0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0} {}
 
-void Sha1::process_block(const std::uint8_t* block) {
-  std::uint32_t w[80];
-  for (int i = 0; i < 16; ++i) {
-    w[i] = static_cast<std::uint32_t>(block[4 * i]) << 24 |
-           static_cast<std::uint32_t>(block[4 * i + 1]) << 16 |
-           static_cast<std::uint32_t>(block[4 * i + 2]) << 8 | block[4 * i + 3];
-  }
-  for (int i = 16; i < 80; ++i) w[i] = rotate_left(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
-  std::uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3], e = state_[4];
-  for (int i = 0; i < 80; ++i) {
-    std::uint32_t f, k;
-    if (i < 20) {
-      f = (b & c) | (~b & d);
-      k = 0x5A827999;
-    } else if (i < 40) {
-      f = b ^ c ^ d;
-      k = 0x6ED9EBA1;
-    } else if (i < 60) {
-      f = (b & c) | (b & d) | (c & d);
-      k = 0x8F1BBCDC;
-    } else {
-      f = b ^ c ^ d;
-      k = 0xCA62C1D6;
-    }
-    const std::uint32_t next = rotate_left(a, 5) + f + e + k + w[i];
-    e = d;
-    d = c;
-    c = rotate_left(b, 30);
-    b = a;
-    a = next;
-  }
-  state_[0] += a;
-  state_[1] += b;
-  state_[2] += c;
-  state_[3] += d;
-  state_[4] += e;
-}
-
 void Sha1::update(const void* bytes, std::size_t count) {
+  if (count == 0) return;
   const auto* p = static_cast<const std::uint8_t*>(bytes);
   total_bytes_ += count;
   if (block_used_ > 0) {
@@ -63,10 +32,13 @@ void Sha1::update(const void* bytes, std::size_t count) {
     p += take;
     count -= take;
     if (block_used_ < block_.size()) return;
-    process_block(block_.data());
+    fastest_sha1_kernel()(state_.data(), block_.data(), 1);
     block_used_ = 0;
   }
-  for (; count >= block_.size(); count -= block_.size(), p += block_.size()) process_block(p);
+  const std::size_t whole_blocks = count / block_.size();
+  fastest_sha1_kernel()(state_.data(), p, whole_blocks);
+  p += whole_blocks * block_.size();
+  count -= whole_blocks * block_.size();
   std::memcpy(block_.data(), p, count);
   block_used_ = count;
 }

@@ -24,8 +24,6 @@ class Sha1 {
   Sha1Digest finish();
 
  private:
-  void process_block(const std::uint8_t* block);
-
   std::array<std::uint32_t, 5> state_;
   std::array<std::uint8_t, 64> block_{};
   std::size_t block_used_ = 0;

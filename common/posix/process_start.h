@@ -11,4 +11,8 @@ bool open_closed_standard_streams();
 /// Ignores SIGXFSZ: a write beyond the file-size limit fails (EFBIG) and is reported.
 void ignore_file_size_signal();
 
+/// Ignores SIGPIPE: a write to a pipe whose reader has gone fails (EPIPE) instead of ending
+/// the process, so that a message nobody reads any more never stops the work half done.
+void ignore_broken_pipe_signal();
+
 }  // namespace common

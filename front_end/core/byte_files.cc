@@ -26,11 +26,6 @@ void ByteFiles::open(std::string_view name, int number) {
   files_[number] = std::make_unique<ByteFile>(opener_.open(name));
 }
 
-void ByteFiles::open_own_program(int number) {
-  check_free(number);
-  files_[number] = std::make_unique<ByteFile>(opener_.open_own_program());
-}
-
 void ByteFiles::check_free(int number) const {
   if (number < kLowestNumber || number > kHighestNumber) {
     fail(failure_message::kBadFileNameOrNumber);

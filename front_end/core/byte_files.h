@@ -28,9 +28,6 @@ class ByteFiles {
   /// else read-only.
   void open(std::string_view name, int number);
 
-  /// Opens the program's own file, read-only, under a number.
-  void open_own_program(int number);
-
   /// The file's length in bytes, unwritten bytes included.
   std::int64_t length(int number);
 

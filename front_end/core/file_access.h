@@ -34,17 +34,6 @@ class FileOpener {
 
   /// Opens a file, created empty when missing, read-write, else write-only, else read-only.
   virtual std::unique_ptr<RandomAccessFile> open(std::string_view name) = 0;
-
-  /// The length of a regular file, or -1 when there is none; creates and opens nothing.
-  virtual std::int64_t regular_file_length(std::string_view name) = 0;
-
-  /// Opens the program's own file for reading, as the system names it (not by a name in the
-  /// current folder), or the file that use_as_own_program named.
-  virtual std::unique_ptr<RandomAccessFile> open_own_program() = 0;
 };
-
-/// Makes open_own_program open this file (UTF-8 path) instead of the program's own: for a test
-/// or a benchmark that runs the patch action on an assembled distribution file.
-void use_as_own_program(const std::string& utf8_path);
 
 }  // namespace front_end

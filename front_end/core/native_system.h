@@ -9,6 +9,7 @@
 #include "front_end/core/command_runner.h"
 #include "front_end/core/file_access.h"
 #include "front_end/core/key_reader.h"
+#include "front_end/core/player_folder.h"
 #include "front_end/core/screen_presenter.h"
 
 namespace front_end {
@@ -34,9 +35,9 @@ bool prepare_process();
 
 /// Takes the image named by the program's first argument, if any (what Windows passes when an
 /// image is dropped on the program): makes the image's folder the current folder and returns the
-/// image's name there, in CP437. "" when there is no argument, or when its folder cannot be
-/// entered or its name cannot be spelt in CP437; the current folder is then unchanged.
-std::string enter_folder_of_given_image(int argc, char** argv);
+/// image's name there. When that folder cannot be entered, the current folder is unchanged and
+/// the image says so.
+GivenImage enter_folder_of_given_image(int argc, char** argv);
 
 /// Takes over standard input and output for the 80 x 25 screen; when they cannot host it, says
 /// why in one French line on standard error and returns nullptr, having changed nothing.
@@ -47,5 +48,20 @@ FileOpener& native_file_opener();
 
 /// The system's command interpreter.
 CommandRunner& native_command_runner();
+
+/// The current folder, as the player's folder. Throws PlatformFailure when it cannot be opened.
+std::unique_ptr<PlayerFolder> open_current_folder();
+
+/// Removes a file, else an empty folder, by its path (as the system spells it), without
+/// allocating: what the interrupt's list is walked with.
+void remove_path_now(const char* path) noexcept;
+
+/// Opens the program's own file for reading, as the system names it (/proc/self/exe,
+/// GetModuleFileNameW), whatever its name and the current folder; nullptr when it cannot.
+std::unique_ptr<RandomAccessFile> open_own_program_file();
+
+/// Opens a file by its path for reading; nullptr when it cannot (tests hand the patch action an
+/// assembled distribution file as the program's own).
+std::unique_ptr<RandomAccessFile> open_file_for_reading(const std::string& path);
 
 }  // namespace front_end

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "front_end/core/cp437.h"
+#include "front_end/core/held_line.h"
 
 namespace front_end {
 
@@ -22,7 +23,6 @@ Platform::Platform(ScreenModel& screen, KeyReader& keys, ScreenPresenter& presen
       keys_(keys),
       presenter_(presenter),
       interactive_(interactive),
-      opener_(files),
       commands_(commands),
       files_(files),
       program_(std::move(program)) {}
@@ -69,30 +69,30 @@ void Platform::open_byte_file(std::string_view name, int number) {
   files_.open(name, number);
 }
 
-void Platform::open_own_program(int number) {
-  files_.open_own_program(number);
-}
-
 std::int64_t Platform::file_length(int number) {
   return files_.length(number);
-}
-
-std::int64_t Platform::existing_file_length(std::string_view name) {
-  return opener_.regular_file_length(name);
 }
 
 void Platform::close_file(int number) {
   files_.close(number);
 }
 
-int Platform::run_command(std::string_view command_line) {
+int Platform::run_command(std::string_view command_line, std::string_view held_back, bool* held) {
   if (command_line.size() > kLongestCommandLine) {
     throw PlatformFailure(failure_message::kIllegalFunctionCall);
   }
+  return relay_output(
+      [&](const CommandOutput& output) { return commands_.run(command_line, output); }, held_back,
+      held);
+}
+
+int Platform::relay_output(const std::function<int(const CommandOutput&)>& run,
+                           std::string_view held_back, bool* held) {
   // The command sees the files as the front end wrote them, and its output starts at the cursor.
   files_.flush_all();
   present();
   Utf8ToCp437Decoder decoder;
+  HeldLine holder(held_back);
   const auto show = [this](const std::vector<Utf8ToCp437Decoder::Char>& chars) {
     for (const auto& c : chars) {
       if (c.plain) {
@@ -104,8 +104,10 @@ int Platform::run_command(std::string_view command_line) {
     present();
   };
   const int exit_status =
-      commands_.run(command_line, [&](std::string_view utf8) { show(decoder.feed(utf8)); });
-  show(decoder.finish());
+      run([&](std::string_view utf8) { show(holder.feed(decoder.feed(utf8))); });
+  show(holder.feed(decoder.finish()));
+  show(holder.finish());
+  if (held != nullptr) *held = holder.held();
   files_.forget_cached();
   // The command may have changed the terminal's mode or drawn on it behind the model's back.
   presenter_.reclaim_after_command();

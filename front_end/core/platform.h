@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,10 +74,6 @@ class Platform {
   /// Opens a file of the current folder under a number, creating it empty when missing.
   void open_byte_file(std::string_view name, int number);
 
-  /// Opens the program's own file (the distribution file it was started from) for reading under
-  /// a number, whatever the file's name and the current folder.
-  void open_own_program(int number);
-
   /// The file's length in bytes.
   std::int64_t file_length(int number);
 
@@ -90,16 +87,19 @@ class Platform {
     files_.write_at(number, position, text);
   }
 
-  /// The length of a regular file of the current folder, or -1 when there is none; creates
-  /// nothing and opens no number.
-  std::int64_t existing_file_length(std::string_view name);
-
   /// Closes the file; a number that is not open is ignored.
   void close_file(int number);
 
   /// Runs a command line and returns its exit status once it has ended; its output lands on the
-  /// screen.
-  int run_command(std::string_view command_line);
+  /// screen, but for a whole line equal to `held_back` (CP437), which is kept off it and makes
+  /// `held` true when given.
+  int run_command(std::string_view command_line, std::string_view held_back = {},
+                  bool* held = nullptr);
+
+  /// Runs `run`, which hands what it prints (UTF-8) to the output it is given, and shows that
+  /// output as run_command shows a command's; returns what `run` returns.
+  int relay_output(const std::function<int(const CommandOutput&)>& run,
+                   std::string_view held_back = {}, bool* held = nullptr);
 
   /// The next text of the constant list (the six menu labels).
   std::string read_constant();
@@ -126,7 +126,6 @@ class Platform {
   KeyReader& keys_;
   ScreenPresenter& presenter_;
   bool interactive_;
-  FileOpener& opener_;
   CommandRunner& commands_;
   ByteFiles files_;
   ProgramData program_;

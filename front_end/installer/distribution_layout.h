@@ -18,15 +18,8 @@ struct DistributionLayout {
 /// Reads the layout record from the program's own data.
 DistributionLayout distribution_layout();
 
-/// Replaces the numbers of the layout record, for a program that runs the patch
-/// action on a distribution file other than its own (tests and benchmarks).
-void set_distribution_layout(const DistributionLayout& layout);
-
 /// What the layout record holds of the image that the patch fits; `known` is 0 when the build
 /// was given none.
 distribution::ImageKnowledge image_knowledge();
-
-/// Replaces what the layout record holds of the image (tests and benchmarks).
-void set_image_knowledge(const distribution::ImageKnowledge& image);
 
 }  // namespace front_end

@@ -1,25 +1,86 @@
 #include "front_end/installer/image_check.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "common/checksums/crc32.h"
-#include "front_end/core/folder_files.h"
 
 namespace front_end {
 
 namespace {
 
-constexpr std::int64_t kBlock = 64 * 1024;
-
-bool has_image_length(std::int64_t length) {
-  return length == kHeaderedImageLength || length == kHeaderlessImageLength;
-}
+constexpr std::size_t kBlock = 256 * 1024;
 
 bool same_digest(const common::Sha1Digest& digest, const std::uint8_t (&stored)[20]) {
   return std::equal(digest.begin(), digest.end(), stored);
 }
 
+// One look at a candidate: read through, its cartridge data hashed with CRC-32 (at another
+// length, all of it), and the whole of it with SHA-1 too when it may be the translated image.
+struct Look {
+  bool read = false;  // the candidate was there and came whole
+  common::ZipFault fault = common::ZipFault::kNone;
+  ImageKind kind = ImageKind::kOther;
+  std::uint32_t crc32 = 0;
+};
+
+Look look_at(PlayerFolder& folder, const ImageCandidate& candidate,
+             const distribution::ImageKnowledge& image, common::Inflater& inflater) {
+  Look look;
+  const std::unique_ptr<ImageReader> reader = open_image(folder, candidate, inflater);
+  if (!reader) return look;
+  const bool may_be_translated =
+      static_cast<std::uint64_t>(candidate.length) == image.translated_length;
+  const std::int64_t skip =
+      has_image_length(candidate.length) ? cartridge_offset(candidate.length) : 0;
+  common::Crc32 cartridge;
+  common::Crc32 all;
+  common::Sha1 all_sha1;
+  std::vector<char> block(kBlock);
+  std::int64_t at = 0;
+  for (std::size_t got; (got = reader->read(block.data(), block.size())) > 0; at += got) {
+    const auto from = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(skip - at, 0, static_cast<std::int64_t>(got)));
+    cartridge.update(block.data() + from, got - from);
+    if (may_be_translated) {
+      all.update(block.data(), got);
+      all_sha1.update(block.data(), got);
+    }
+  }
+  look.read = reader->intact();
+  look.fault = reader->fault();
+  look.crc32 = cartridge.value();
+  if (!look.read) return look;
+  if (has_image_length(candidate.length) && look.crc32 == image.cartridge_crc32) {
+    look.kind = ImageKind::kMatching;
+  } else if (may_be_translated &&
+             is_translated_image({all.value(), all_sha1.finish(), at}, image)) {
+    look.kind = ImageKind::kTranslated;
+  }
+  return look;
+}
+
+// The folder's entry of a name, if it is a regular file.
+std::optional<FolderEntry> entry_of(PlayerFolder& folder, const std::string& name) {
+  for (const FolderEntry& file : folder.regular_files()) {
+    if (file.name == name) return file;
+  }
+  return std::nullopt;
+}
+
+// Keeps the first fault that a zip archive gave, with the name it concerns.
+void note_fault(ImageSearch& search, common::ZipFault fault, const std::string& name) {
+  if (fault == common::ZipFault::kNone || search.fault != common::ZipFault::kNone) return;
+  search.fault = fault;
+  search.fault_name = name;
+}
+
 }  // namespace
+
+bool has_image_length(std::int64_t length) {
+  return length == kHeaderedImageLength || length == kHeaderlessImageLength;
+}
 
 std::int64_t cartridge_offset(std::int64_t image_length) {
   return image_length == kHeaderedImageLength
@@ -27,63 +88,70 @@ std::int64_t cartridge_offset(std::int64_t image_length) {
              : 0;
 }
 
-Checksums checksums_of_open_file(Platform& platform, int number, std::int64_t from) {
-  const std::int64_t end = platform.file_length(number);
-  common::Crc32 crc;
-  common::Sha1 sha1;
-  std::string block;
-  for (std::int64_t at = from; at < end; at += kBlock) {
-    block.assign(static_cast<std::size_t>(std::min(kBlock, end - at)), '\0');
-    platform.read_bytes_at(number, at + 1, block);
-    crc.update(block);
-    sha1.update(block);
-  }
-  Checksums sums;
-  sums.crc32 = crc.value();
-  sums.sha1 = sha1.finish();
-  sums.length = std::max<std::int64_t>(end - from, 0);
-  return sums;
+bool is_known_cartridge(const Checksums& sums, const distribution::ImageKnowledge& image) {
+  return sums.length == kHeaderlessImageLength && sums.crc32 == image.cartridge_crc32 &&
+         same_digest(sums.sha1, image.cartridge_sha1);
 }
 
-ImageCheck check_image(Platform& platform, std::string_view name,
-                       const distribution::ImageKnowledge& image, int number) {
-  const std::int64_t length = platform.existing_file_length(name);
-  if (length < 0) return {};
-  platform.open_byte_file(name, number);
-  ImageCheck check;
-  check.kind = ImageKind::kOther;
-  const std::int64_t from = cartridge_offset(length);
-  const Checksums cartridge = checksums_of_open_file(platform, number, from);
-  check.cartridge_crc32 = cartridge.crc32;
-  if (has_image_length(length) && cartridge.crc32 == image.cartridge_crc32 &&
-      same_digest(cartridge.sha1, image.cartridge_sha1)) {
-    check.kind = ImageKind::kMatching;
-  } else if (static_cast<std::uint64_t>(length) == image.translated_length) {
-    const Checksums whole = from == 0 ? cartridge : checksums_of_open_file(platform, number, 0);
-    if (whole.crc32 == image.translated_crc32 && same_digest(whole.sha1, image.translated_sha1)) {
-      check.kind = ImageKind::kTranslated;
+bool is_translated_image(const Checksums& sums, const distribution::ImageKnowledge& image) {
+  return static_cast<std::uint64_t>(sums.length) == image.translated_length &&
+         sums.crc32 == image.translated_crc32 && same_digest(sums.sha1, image.translated_sha1);
+}
+
+ImageSearch find_image(PlayerFolder& folder, const std::string& first, bool first_was_given,
+                       const distribution::ImageKnowledge& image, common::Inflater& inflater,
+                       const SearchProgress& progress) {
+  ImageSearch search;
+  search.image = {first, false, "", 0, 0};
+  search.first_kind = folder.kind_of(first);
+  if (search.first_kind == NameKind::kRegularFile) {
+    if (const std::optional<FolderEntry> entry = entry_of(folder, first)) {
+      common::ZipFault fault = common::ZipFault::kNone;
+      const std::vector<ImageCandidate> candidates = candidates_of(folder, *entry, fault);
+      note_fault(search, fault, screen_name(search.image));
+      search.first_read = fault == common::ZipFault::kNone;
+      search.first_holds_no_image = search.first_read && candidates.empty();
+      for (const ImageCandidate& candidate : candidates) {
+        if (!image.known) {
+          // Only the length is known: the first candidate decides.
+          search.image = candidate;
+          search.kind =
+              candidate.length == kHeaderedImageLength ? ImageKind::kMatching : ImageKind::kOther;
+          return search;
+        }
+        const Look look = look_at(folder, candidate, image, inflater);
+        note_fault(search, look.fault, screen_name(candidate));
+        if (&candidate == &candidates.front()) {
+          search.first_read = look.read;
+          search.first_crc32 = look.crc32;
+        }
+        if (look.kind != ImageKind::kOther) {
+          search.kind = look.kind;
+          search.image = candidate;
+          return search;
+        }
+      }
     }
   }
-  platform.close_file(number);
-  return check;
-}
-
-FoundImage find_image(Platform& platform, const std::string& first,
-                      const distribution::ImageKnowledge& image, int number,
-                      const std::vector<std::string>& not_images) {
-  FoundImage found{first, check_image(platform, first, image, number)};
-  if (found.check.kind == ImageKind::kMatching || found.check.kind == ImageKind::kTranslated) {
-    return found;
-  }
-  for (const FolderFile& file : regular_files_of_current_folder()) {
-    if (file.name == first || !has_image_length(file.length) ||
-        std::find(not_images.begin(), not_images.end(), file.name) != not_images.end()) {
+  if (first_was_given || !image.known) return search;
+  for (const FolderEntry& file : folder.regular_files()) {
+    if (file.name == first || (!has_image_length(file.length) && !is_zip_name(file.name))) {
       continue;
     }
-    const ImageCheck check = check_image(platform, file.name, image, number);
-    if (check.kind == ImageKind::kMatching) return {file.name, check};
+    if (progress) progress();
+    common::ZipFault fault = common::ZipFault::kNone;
+    for (const ImageCandidate& candidate : candidates_of(folder, file, fault)) {
+      const Look look = look_at(folder, candidate, image, inflater);
+      // A damaged archive met on the way says nothing unless one of its members was an image.
+      note_fault(search, look.fault, screen_name(candidate));
+      if (look.kind == ImageKind::kMatching) {
+        search.kind = look.kind;
+        search.image = candidate;
+        return search;
+      }
+    }
   }
-  return found;
+  return search;
 }
 
 }  // namespace front_end

@@ -1,16 +1,18 @@
 // Telling the player's image by its content: the checksums of its cartridge
-// data against those that the distribution carries, and which file of the
-// folder holds it, whatever its name and whether it has a copier header.
+// data against those that the program carries, and which file of the folder
+// holds it, whatever its name and whether it has a copier header.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "common/checksums/sha1.h"
+#include "common/zip/inflater.h"
+#include "common/zip/zip_fault.h"
 #include "distribution/layout_record.h"
-#include "front_end/core/platform.h"
+#include "front_end/core/player_folder.h"
+#include "front_end/installer/image_reading.h"
 
 namespace front_end {
 
@@ -19,52 +21,58 @@ inline constexpr std::int64_t kHeaderedImageLength = distribution::kHeaderedImag
 /// Length of an image without a copier header: the cartridge data alone.
 inline constexpr std::int64_t kHeaderlessImageLength = distribution::kHeaderlessImageLength;
 
+/// True for the two lengths that an image of the cartridge has.
+bool has_image_length(std::int64_t length);
+
 /// Where the cartridge data begins in an image of this length: after the header, or at 0.
 std::int64_t cartridge_offset(std::int64_t image_length);
 
-/// The CRC-32 and SHA-1 of some bytes of a file, and how many there were.
+/// The CRC-32 and SHA-1 of some bytes, and how many there were.
 struct Checksums {
   std::uint32_t crc32 = 0;    ///< CRC-32 of the bytes
   common::Sha1Digest sha1{};  ///< SHA-1 of the bytes
   std::int64_t length = 0;    ///< how many bytes were hashed
 };
 
-/// The checksums of the open file `number` from the 0-based offset `from` to its end, read in
-/// blocks so that memory stays small whatever the file's length.
-Checksums checksums_of_open_file(Platform& platform, int number, std::int64_t from);
+/// True when the checksums are those of the cartridge data that the patch fits.
+bool is_known_cartridge(const Checksums& sums, const distribution::ImageKnowledge& image);
 
-/// What a file of the folder is, for the patch.
+/// True when the checksums are those of the translated image.
+bool is_translated_image(const Checksums& sums, const distribution::ImageKnowledge& image);
+
+/// What a candidate is, for the patch.
 enum class ImageKind {
-  kMissing,     ///< nothing bears the name, or it is no regular file
-  kOther,       ///< a file that is neither the image nor the translated image
+  kOther,       ///< neither the image nor the translated image
   kMatching,    ///< an image of either length whose cartridge data is the one the patch fits
   kTranslated,  ///< the translated image itself
 };
 
-/// What check_image found.
-struct ImageCheck {
-  ImageKind kind = ImageKind::kMissing;  ///< what the file is
-  std::uint32_t cartridge_crc32 = 0;     ///< CRC-32 of its cartridge data (a file of another
-                                         ///< length: of all of it); 0 when missing
+/// What the search for the image found.
+struct ImageSearch {
+  ImageKind kind = ImageKind::kOther;  ///< kOther when no candidate matched
+  ImageCandidate image;                ///< the candidate found; when none, the first one tried
+  NameKind first_kind = NameKind::kNothing;  ///< what bore the first name tried
+  bool first_read = false;                   ///< the first candidate's bytes were read
+  bool first_holds_no_image = false;  ///< the first name is a zip archive without a member of
+                                      ///< an image's length
+  std::uint32_t first_crc32 = 0;      ///< then: the CRC-32 of its cartridge data (a file of
+                                      ///< another length: of all of it)
+  common::ZipFault fault = common::ZipFault::kNone;  ///< why a zip archive tried gave no image
+  std::string fault_name;  ///< the archive, or "archive:member", that it concerns (CP437)
 };
 
-/// Looks at a file of the current folder (CP437 name) against what the distribution knows. It
-/// is opened under `number` only for the reading, and created when missing never.
-ImageCheck check_image(Platform& platform, std::string_view name,
-                       const distribution::ImageKnowledge& image, int number);
+/// Called before each candidate after the first is read, so that a long search shows that it
+/// is at work.
+using SearchProgress = std::function<void()>;
 
-/// The image that the patch action works on.
-struct FoundImage {
-  std::string name;  ///< the file chosen; when none matches, the one looked at first
-  ImageCheck check;  ///< what that file is
-};
-
-/// Looks at `first` (the image given to the program, else krv.smc); when it is missing or does
-/// not match, at every other file of the folder with an image's length, in name order, until
-/// one matches, leaving out the names in `not_images` (the installer's own outputs). Only files
-/// of those two lengths are read.
-FoundImage find_image(Platform& platform, const std::string& first,
-                      const distribution::ImageKnowledge& image, int number,
-                      const std::vector<std::string>& not_images);
+/// Looks for the image: `first` (the image given, else krv.smc); when nothing was given and it
+/// does not match, every other file of the folder with an image's length and every zip archive,
+/// in name order, until one matches. A zip archive offers its members of an image's length,
+/// inflated through `inflater`. A candidate's cartridge data is hashed with CRC-32 only; the
+/// SHA-1 is checked when the copy is made. Without knowledge of the image, only `first` is
+/// tried, by its length.
+ImageSearch find_image(PlayerFolder& folder, const std::string& first, bool first_was_given,
+                       const distribution::ImageKnowledge& image, common::Inflater& inflater,
+                       const SearchProgress& progress);
 
 }  // namespace front_end

@@ -77,11 +77,10 @@ Choice choose_entry(Platform& platform, const Texts& texts, Choice& choice) {
   }
 }
 
-void run_entry(Platform& platform, const Texts& texts, Choice choice,
-               const std::string& given_image) {
+void run_entry(Platform& platform, const Texts& texts, Choice choice, InstallerSystem& system) {
   switch (choice) {
     case 1:
-      run_patch_action(platform, texts, given_image);
+      run_patch_action(platform, texts, system);
       break;
     case 2:
       show_text(platform, texts, texts.legal_text);
@@ -103,11 +102,11 @@ void run_entry(Platform& platform, const Texts& texts, Choice choice,
   }
 }
 
-void run_front_end(Platform& platform, const std::string& given_image) {
-  run_front_end(platform, build_texts(), given_image);
+void run_front_end(Platform& platform, InstallerSystem& system) {
+  run_front_end(platform, build_texts(), system);
 }
 
-void run_front_end(Platform& platform, Texts texts, const std::string& given_image) {
+void run_front_end(Platform& platform, Texts texts, InstallerSystem& system) {
   read_menu_labels(texts, platform);
   Choice choice = 1;
   draw_header(platform, texts);
@@ -116,15 +115,15 @@ void run_front_end(Platform& platform, Texts texts, const std::string& given_ima
     // Every entry clears the screen first, so it clears to black.
     platform.move_cursor(3, 1);
     platform.set_colors(kLightGrey, kBlack);
-    run_entry(platform, texts, choice, given_image);
+    run_entry(platform, texts, choice, system);
   }
 }
 
-int run_installer(Platform& platform, Texts texts, const std::string& given_image) {
+int run_installer(Platform& platform, const std::function<void()>& program) {
   // After the failure report the run ends with status 1, so that a script or a launcher can tell
   // it from an end through "Quitter".
   try {
-    run_front_end(platform, std::move(texts), given_image);
+    program();
   } catch (const PlatformFailure& failure) {
     platform.report_failure(failure);
     return 1;

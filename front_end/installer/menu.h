@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "front_end/core/platform.h"
+#include "front_end/installer/installer_system.h"
 #include "front_end/installer/texts.h"
 
 namespace front_end {
@@ -23,20 +25,18 @@ std::string wait_key(Platform& platform);
 /// highlighted entry is tapped; returns the entry chosen, which also stays in `choice`.
 Choice choose_entry(Platform& platform, const Texts& texts, Choice& choice);
 
-/// Runs one menu entry; entry 6 ends the program. `given_image` is the image named when the
-/// program was started (CP437, current folder), or "".
-void run_entry(Platform& platform, const Texts& texts, Choice choice,
-               const std::string& given_image = "");
+/// Runs one menu entry; entry 6 ends the program. Entry 1 works with `system`.
+void run_entry(Platform& platform, const Texts& texts, Choice choice, InstallerSystem& system);
 
 /// The whole program: texts, header, then menu and entries until entry 6 ends the run.
-/// `given_image` is the image named when the program was started, or "".
-[[noreturn]] void run_front_end(Platform& platform, const std::string& given_image = "");
+[[noreturn]] void run_front_end(Platform& platform, InstallerSystem& system);
 
-/// The whole program with the system's texts (`build_texts()`, or the page's wordings).
-[[noreturn]] void run_front_end(Platform& platform, Texts texts, const std::string& given_image);
+/// The whole program with the system's wordings (`build_texts()`, or the page's).
+[[noreturn]] void run_front_end(Platform& platform, Texts texts, InstallerSystem& system);
 
-/// Runs the program until "Quitter" or a failure, which the failure report shows, and returns the
-/// exit status: 0 after "Quitter", 1 after the failure report.
-int run_installer(Platform& platform, Texts texts, const std::string& given_image);
+/// Runs `program` (which makes the system's parts and runs the front end) until "Quitter" or a
+/// failure, which the failure report shows, and returns the exit status: 0 after "Quitter", 1
+/// after the failure report.
+int run_installer(Platform& platform, const std::function<void()>& program);
 
 }  // namespace front_end

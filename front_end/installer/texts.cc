@@ -41,12 +41,6 @@ Texts build_texts() {
                 cp437(" pour naviguer. ENTREE pour séléctionner");
   t.mail_command = cp437("start ") + cp437("mailto:") + t.contact_address;
   t.browser_command = cp437("start ") + t.site_address;
-  t.copy_command =
-      cp437("copy ") + t.source_image_name + cp437(" ") + t.target_image_name + cp437(" >nul");
-  t.tool_command =
-      t.tool_file_name + cp437(" a ") + t.patch_file_name + cp437(" ") + t.target_image_name;
-  t.delete_target_command = cp437("del ") + t.target_image_name + cp437(" >nul");
-  t.delete_patch_command = cp437("del ") + t.patch_file_name + cp437(" >nul");
   t.image_error_text =
       cp437("La rom (") + t.source_image_name +
       cp437(") est introuvable ou ne correspond pas au patch à appliquer. Vérifiez que ") +
@@ -83,27 +77,12 @@ Texts build_texts() {
                     cp437(" ! N'oubliez pas de visiter notre site (") + t.site_address +
                     cp437(") pour des mises à jour et nouvelles traductions.");
 
-  t.delete_tool_command = cp437("del ") + t.tool_file_name + cp437(" >nul");
   t.busy_text = cp437("Opération en cours...");
 
   // The refusals of the patch action, which name the files above.
-  t.busy_folder_text = cp437("Une autre installation est en cours dans ce dossier (") +
-                       t.source_image_name +
-                       cp437(" est verrouillé). Attendez qu'elle se termine, puis recommencez.");
-  const std::string outputs =
-      t.target_image_name + cp437(", ") + t.patch_file_name + cp437(" ou ") + t.tool_file_name;
-  t.linked_file_text =
-      cp437("Le fichier ") + outputs + cp437(" est un lien vers ") + t.source_image_name +
-      cp437(" ou ") + t.distribution_file_name +
-      cp437(
-          " : il serait effacé ou écrasé. Rien n'a été modifié. Supprimez ce lien et placez la "
-          "rom d'origine sous le nom ") +
-      t.source_image_name + cp437(".");
-  t.leftover_text =
-      cp437("Impossible de supprimer ") + outputs +
-      cp437(
-          ", restés d'une installation précédente. Vérifiez que le dossier est accessible en "
-          "écriture, puis recommencez.");
+  t.busy_folder_text = cp437(
+      "Une autre installation est en cours dans ce dossier. Attendez qu'elle se termine, puis "
+      "recommencez.");
 
   // What the patch action says of the image and of the result.
   t.temporary_image_name = cp437("zozez.tmp");
@@ -115,10 +94,6 @@ Texts build_texts() {
   t.checksum_suffix = cp437(".");
   t.translated_prefix = cp437("La rom ");
   t.translated_suffix = cp437(" est déjà traduite : rien n'a été modifié.");
-  t.player_file_prefix = cp437("Le fichier ");
-  t.player_file_suffix = cp437(
-      " n'a pas été créé par l'installation : il n'a pas été effacé. Déplacez-le ou "
-      "renommez-le, puis recommencez.");
   t.disk_full_text = cp437("Disque plein : ") + t.target_image_name +
                      cp437(" n'a pas été créé. Libérez de la place et recommencez.");
   t.write_error_text = cp437("Écriture impossible dans ce dossier : ") + t.target_image_name +
@@ -129,6 +104,45 @@ Texts build_texts() {
                            t.target_image_name + cp437(" n'a pas été créé.");
   t.rename_failed_text = cp437("Le résultat n'a pas pu prendre le nom ") + t.target_image_name +
                          cp437(" : vérifiez ce qui porte ce nom.");
+  t.tool_success_text = cp437("Patch appliqué avec succès !");
+  t.search_text = cp437("Recherche de la rom parmi les fichiers du dossier...");
+
+  t.missing_image_prefix = cp437("La rom (");
+  t.missing_image_suffix = cp437(
+      ") est introuvable dans ce dossier : placez-la dans le même dossier que l'utilitaire de "
+      "distribution, puis recommencez.");
+  t.given_missing_prefix = cp437("Le fichier ");
+  t.given_missing_suffix = cp437(" est introuvable : vérifiez son nom et son dossier.");
+  t.folder_missing_prefix = cp437("Le dossier de ");
+  t.folder_missing_suffix = cp437(" est introuvable : vérifiez le chemin donné.");
+  t.is_folder_suffix = cp437(" est un dossier, pas une rom : rien n'a été modifié.");
+  t.special_file_suffix =
+      cp437(" n'est pas un fichier ordinaire, pas une rom : rien n'a été modifié.");
+  t.dangling_link_suffix =
+      cp437(" est un lien vers un fichier introuvable : rien n'a été modifié.");
+  t.unreachable_prefix = cp437("Le fichier ");
+  t.unreachable_suffix = cp437(" ne peut pas être lu : vérifiez ses droits d'accès.");
+  t.vanished_prefix = cp437("La rom ");
+  t.vanished_suffix =
+      cp437(" a disparu ou changé pendant l'installation : rien n'a été modifié. Recommencez.");
+  t.image_is_result_prefix = cp437("La rom ");
+  t.image_is_result_suffix = cp437(" porte le nom du résultat ") + t.target_image_name +
+                             cp437(
+                                 ", ou y mène par un lien : elle serait remplacée. Rien n'a été "
+                                 "modifié. Renommez-la, puis recommencez.");
+  t.archive_prefix = cp437("Impossible de lire ");
+  t.archive_encrypted_suffix =
+      cp437(" : l'archive est protégée par un mot de passe. Décompressez-la, puis recommencez.");
+  t.archive_method_suffix = cp437(
+      " : l'archive utilise une compression que le programme ne connaît pas. Décompressez-la, "
+      "puis recommencez.");
+  t.archive_zip64_suffix =
+      cp437(" : l'archive est au format ZIP64. Décompressez-la, puis recommencez.");
+  t.archive_damaged_suffix =
+      cp437(" : l'archive est endommagée. Téléchargez-la de nouveau, puis recommencez.");
+  t.empty_archive_prefix = cp437("L'archive ");
+  t.empty_archive_suffix =
+      cp437(" ne contient aucune rom de la bonne taille : rien n'a été modifié.");
   return t;
 }
 
@@ -167,48 +181,94 @@ std::string translated_line(const Texts& texts, const std::string& name) {
   return texts.translated_prefix + name + texts.translated_suffix;
 }
 
-std::string player_file_line(const Texts& texts, const std::string& name) {
-  return texts.player_file_prefix + name + texts.player_file_suffix;
+std::string image_error_line(const Texts& texts, const std::string& name) {
+  std::string line = texts.image_error_text;
+  const std::string& placeholder = texts.source_image_name;
+  for (std::size_t at = line.find(placeholder); at != std::string::npos;
+       at = line.find(placeholder, at + name.size())) {
+    line.replace(at, placeholder.size(), name);
+  }
+  return line;
+}
+
+std::string unreadable_image_line(const Texts& texts, const std::string& name, NameKind kind,
+                                  bool given) {
+  switch (kind) {
+    case NameKind::kNothing:
+    case NameKind::kRegularFile:
+      if (given) return texts.given_missing_prefix + name + texts.given_missing_suffix;
+      return texts.missing_image_prefix + name + texts.missing_image_suffix;
+    case NameKind::kFolder:
+      return name + texts.is_folder_suffix;
+    case NameKind::kSpecialFile:
+      return name + texts.special_file_suffix;
+    case NameKind::kDanglingLink:
+      return name + texts.dangling_link_suffix;
+    case NameKind::kUnreachable:
+      break;
+  }
+  return texts.unreachable_prefix + name + texts.unreachable_suffix;
+}
+
+std::string folder_missing_line(const Texts& texts, const std::string& path) {
+  return texts.folder_missing_prefix + path + texts.folder_missing_suffix;
+}
+
+std::string vanished_line(const Texts& texts, const std::string& name) {
+  return texts.vanished_prefix + name + texts.vanished_suffix;
+}
+
+std::string archive_fault_line(const Texts& texts, common::ZipFault fault,
+                               const std::string& name) {
+  const std::string* suffix = &texts.archive_damaged_suffix;
+  if (fault == common::ZipFault::kEncrypted) suffix = &texts.archive_encrypted_suffix;
+  if (fault == common::ZipFault::kUnsupportedMethod) suffix = &texts.archive_method_suffix;
+  if (fault == common::ZipFault::kZip64) suffix = &texts.archive_zip64_suffix;
+  return texts.archive_prefix + name + *suffix;
+}
+
+std::string empty_archive_line(const Texts& texts, const std::string& name) {
+  return texts.empty_archive_prefix + name + texts.empty_archive_suffix;
+}
+
+std::string image_is_result_line(const Texts& texts, const std::string& name) {
+  return texts.image_is_result_prefix + name + texts.image_is_result_suffix;
 }
 
 }  // namespace front_end
 
 // The page has no folder and no program file beside the image: the player gives the image to the
-// page, which keeps everything in memory. Only the lines that would mislead there change.
+// page, which works in memory and offers the result as a download. Only the lines that would
+// mislead there change.
 namespace front_end {
 
 Texts page_texts(Texts t) {
+  const std::string give_it = cp437("bouton « Choisir la rom », ou déposez-la sur la page");
   t.distribution_file_name = cp437("zozez.html");
-  t.image_error_text = cp437(
-      "La rom est introuvable ou ne correspond pas au patch à appliquer. Donnez-la à cette page "
-      "(bouton « Choisir la rom » ou en la déposant sur la page) et vérifiez qu'il s'agit de la "
-      "bonne version de la rom.");
+  t.image_error_text =
+      cp437("La rom (") + t.source_image_name +
+      cp437(
+          ") est introuvable ou ne correspond pas au patch à appliquer. Vérifiez qu'il s'agit "
+          "de la bonne version de la rom, ou donnez-en une autre à la page (") +
+      give_it + cp437(").");
   t.distribution_error_text =
       cp437("La page ") + t.distribution_file_name +
       cp437(" est incomplète. Vérifiez qu'elle a été copiée ou téléchargée en entier.");
   t.busy_folder_text = cp437(
-      "Une autre installation est en cours sur cette rom. Attendez qu'elle se termine, puis "
+      "Une autre installation est en cours dans cette page. Attendez qu'elle se termine, puis "
       "recommencez.");
-  const std::string outputs =
-      t.target_image_name + cp437(", ") + t.patch_file_name + cp437(" ou ") + t.tool_file_name;
-  t.linked_file_text = cp437("Le fichier ") + outputs + cp437(" mène à la rom ou à ") +
-                       t.distribution_file_name +
-                       cp437(
-                           " : il serait effacé ou écrasé. Rien n'a été modifié. Rechargez la "
-                           "page et donnez-lui de nouveau la rom.");
-  t.leftover_text = cp437("Impossible de supprimer ") + outputs +
-                    cp437(
-                        ", restés d'une installation précédente. Rechargez la page, puis "
-                        "recommencez.");
-  t.player_file_suffix = cp437(
-      " porte un nom que l'installation utilise : il n'a pas été effacé. Renommez-le, puis "
-      "donnez-le de nouveau à la page.");
   t.disk_full_text = cp437("Mémoire insuffisante : ") + t.target_image_name +
                      cp437(" n'a pas été créé. Fermez d'autres onglets et recommencez.");
   t.write_error_text = cp437("Écriture impossible en mémoire : ") + t.target_image_name +
                        cp437(" n'a pas été créé.");
-  t.rename_failed_text = cp437("Le résultat n'a pas pu prendre le nom ") + t.target_image_name +
-                         cp437(" : rechargez la page, puis recommencez.");
+  t.rename_failed_text = cp437("Le résultat ") + t.target_image_name +
+                         cp437(" n'a pas pu être proposé au téléchargement : recommencez.");
+  t.search_text = cp437("Recherche de la rom parmi les fichiers donnés à la page...");
+  t.missing_image_suffix = cp437(") n'a pas été donnée à la page : choisissez-la (") + give_it +
+                           cp437("), puis recommencez.");
+  t.given_missing_suffix = cp437(" est introuvable : donnez-le de nouveau à la page.");
+  t.image_request_text =
+      cp437("Donnez la rom à la page (") + give_it + cp437(") ; une touche pour annuler.");
   return t;
 }
 

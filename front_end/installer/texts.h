@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "common/zip/zip_fault.h"
+#include "front_end/core/player_folder.h"
+
 namespace front_end {
 
 class Platform;
@@ -34,27 +37,21 @@ struct Texts {
   std::string site_address;            ///< The project's web site address.
 
   // Composed texts.
-  std::string translation_kind;       ///< "Traduction Anglais - Français".
-  std::string title_line;             ///< First header line.
-  std::string help_line;              ///< Second header line, with the arrows of codes 24 and 25.
-  std::string mail_command;           ///< "start mailto:" and the contact address.
-  std::string browser_command;        ///< "start " and the site address.
-  std::string copy_command;           ///< Copies the user's image to the target image.
-  std::string tool_command;           ///< Runs the IPS tool on the target image.
-  std::string delete_target_command;  ///< Deletes the target image.
-  std::string delete_patch_command;   ///< Deletes the extracted patch.
-  std::string image_error_text;       ///< Shown when the image is missing or of another length.
-  std::string legal_text;             ///< Menu entry 2.
-  std::string info_text;              ///< Menu entry 3.
-  std::string browser_text;           ///< Menu entry 4.
-  std::string mail_text;              ///< Menu entry 5.
-  std::string farewell_text;          ///< Menu entry 6.
+  std::string translation_kind;  ///< "Traduction Anglais - Français".
+  std::string title_line;        ///< First header line.
+  std::string help_line;         ///< Second header line, with the arrows of codes 24 and 25.
+  std::string mail_command;      ///< "start mailto:" and the contact address.
+  std::string browser_command;   ///< "start " and the site address.
+  std::string image_error_text;  ///< Shown when the image is missing or of another length.
+  std::string legal_text;        ///< Menu entry 2.
+  std::string info_text;         ///< Menu entry 3.
+  std::string browser_text;      ///< Menu entry 4.
+  std::string mail_text;         ///< Menu entry 5.
+  std::string farewell_text;     ///< Menu entry 6.
 
   // The patch action's other refusals.
   std::string distribution_error_text;  ///< The distribution file is missing or cut short.
-  std::string busy_folder_text;         ///< Another installer holds the image's lock.
-  std::string linked_file_text;  ///< An output name leads to the image or the distribution file.
-  std::string leftover_text;     ///< An earlier output could not be deleted.
+  std::string busy_folder_text;         ///< Another installer works in the folder.
 
   // What the patch action says of the image it finds and of the result it makes.
   std::string temporary_image_name;    ///< "zozez.tmp": the copy that the tool patches.
@@ -65,18 +62,42 @@ struct Texts {
   std::string checksum_suffix;         ///< After the CRC-32 expected.
   std::string translated_prefix;       ///< Before the name of an image already translated.
   std::string translated_suffix;       ///< After it.
-  std::string player_file_prefix;      ///< Before the name of a file the installer did not make.
-  std::string player_file_suffix;      ///< After it.
   std::string disk_full_text;          ///< The copy or a piece ran out of room.
   std::string write_error_text;        ///< The copy or a piece could not be written otherwise.
   std::string tool_failed_text;        ///< The tool ended with an error.
   std::string result_mismatch_text;    ///< The result is not the translated image.
   std::string rename_failed_text;      ///< The result could not take the name zozez.smc.
+  std::string tool_success_text;       ///< The tool's last line when it applied the patch.
+  std::string search_text;             ///< Shown while the folder's files are read.
+  std::string image_request_text;      ///< The page's request for an image; empty elsewhere.
+
+  // What the action says of a name that holds no image to read (each before and after it).
+  std::string missing_image_prefix;      ///< krv.smc, or another first name, is not there.
+  std::string missing_image_suffix;      ///< After it.
+  std::string given_missing_prefix;      ///< The image given is not there.
+  std::string given_missing_suffix;      ///< After it.
+  std::string folder_missing_prefix;     ///< The folder of the path given is not there.
+  std::string folder_missing_suffix;     ///< After it.
+  std::string is_folder_suffix;          ///< After the name of a folder.
+  std::string special_file_suffix;       ///< After the name of a FIFO or a device.
+  std::string dangling_link_suffix;      ///< After the name of a link that leads nowhere.
+  std::string unreachable_prefix;        ///< Before the name of a file that cannot be looked at.
+  std::string unreachable_suffix;        ///< After it.
+  std::string vanished_prefix;           ///< Before the name of an image gone or changed meanwhile.
+  std::string vanished_suffix;           ///< After it.
+  std::string image_is_result_prefix;    ///< Before the name of an image that bears the result's.
+  std::string image_is_result_suffix;    ///< After it.
+  std::string archive_prefix;            ///< Before the name of a zip archive that cannot be read.
+  std::string archive_encrypted_suffix;  ///< After it: its member is encrypted.
+  std::string archive_method_suffix;     ///< After it: compressed by another method.
+  std::string archive_zip64_suffix;      ///< After it: in ZIP64 form.
+  std::string archive_damaged_suffix;    ///< After it: damaged.
+  std::string empty_archive_prefix;      ///< Before the name of an archive that holds no image.
+  std::string empty_archive_suffix;      ///< After it.
 
   // Literals with a role of their own.
-  std::string tool_file_name;       ///< "vtips.exe", where the IPS tool is extracted.
-  std::string delete_tool_command;  ///< "del vtips.exe >nul".
-  std::string busy_text;            ///< "Opération en cours...".
+  std::string tool_file_name;  ///< "vtips.exe", where the IPS tool is extracted.
+  std::string busy_text;       ///< "Opération en cours...".
 
   /// The six menu labels padded to label_width; entry i is menu_labels[i - 1].
   std::array<std::string, 6> menu_labels;
@@ -105,7 +126,30 @@ std::string checksum_line(const Texts& texts, std::uint32_t found, std::uint32_t
 /// Says that the image NAME is already the translated image.
 std::string translated_line(const Texts& texts, const std::string& name);
 
-/// Says that the file NAME was not made by the installer, and is left as it is.
-std::string player_file_line(const Texts& texts, const std::string& name);
+/// The refusal of an image NAME that is not the one the patch fits (or, the image being
+/// unknown, has another length): image_error_text with NAME in the place of krv.smc.
+std::string image_error_line(const Texts& texts, const std::string& name);
+
+/// One line that says why NAME (CP437) holds no image to read, for what bears it: nothing,
+/// a folder, a FIFO or device, a link that leads nowhere, or something that cannot be looked at.
+/// `given` tells that the player named it.
+std::string unreadable_image_line(const Texts& texts, const std::string& name, NameKind kind,
+                                  bool given);
+
+/// Says that the folder of the path given does not exist.
+std::string folder_missing_line(const Texts& texts, const std::string& path);
+
+/// Says that the image NAME went or changed while the action ran.
+std::string vanished_line(const Texts& texts, const std::string& name);
+
+/// Says why the zip archive (or member) NAME gave no image: encrypted, another method, ZIP64,
+/// damaged.
+std::string archive_fault_line(const Texts& texts, common::ZipFault fault, const std::string& name);
+
+/// Says that the zip archive NAME holds no member of an image's length.
+std::string empty_archive_line(const Texts& texts, const std::string& name);
+
+/// Says that the image NAME bears the result's name, which would replace it.
+std::string image_is_result_line(const Texts& texts, const std::string& name);
 
 }  // namespace front_end

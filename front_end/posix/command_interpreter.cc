@@ -158,15 +158,17 @@ bool has_desktop() {
 void start_target(const ParsedCommand& command, const Console& console) {
   if (command.rest.empty()) return console.say("Required parameter missing");
   if (!has_desktop()) {
-    return console.say("Cannot open " + command.rest + ": no graphical desktop");
+    return console.say("Impossible d'ouvrir " + command.rest + " : aucun bureau graphique.");
   }
   const std::string opener = find_on_path(kOpener);
   if (opener.empty()) {
-    return console.say(std::string("Cannot open ") + command.rest + ": " + kOpener +
-                       " is not installed");
+    return console.say("Impossible d'ouvrir " + command.rest + " : " + kOpener +
+                       " n'est pas installé.");
   }
   const int error = start_detached(opener, {kOpener, command.rest});
-  if (error != 0) console.say(std::string("Cannot run ") + kOpener + ": " + std::strerror(error));
+  if (error != 0) {
+    console.say(std::string("Impossible de lancer ") + kOpener + " : " + std::strerror(error));
+  }
 }
 
 bool ends_with_exe(const std::string& name) {

@@ -2,14 +2,16 @@
 // command interpreter (or COMSPEC's).
 #include "front_end/core/native_system.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "common/posix/process_start.h"
-#include "front_end/core/cp437.h"
 #include "front_end/posix/command_interpreter.h"
 #include "front_end/posix/posix_file.h"
+#include "front_end/posix/posix_player_folder.h"
 #include "front_end/posix/terminal_session.h"
 
 namespace front_end {
@@ -31,18 +33,22 @@ bool prepare_process() {
   return true;
 }
 
-std::string enter_folder_of_given_image(int argc, char** argv) {
-  if (argc < 2 || argv[1] == nullptr) return {};
-  const std::string path = argv[1];
+GivenImage enter_folder_of_given_image(int argc, char** argv) {
+  GivenImage image;
+  if (argc < 2 || argv[1] == nullptr || argv[1][0] == '\0') return image;
+  // Names are bytes: any name the system has can be given.
+  image.as_given = argv[1];
+  std::string path = image.as_given;
+  // "roms/" names the folder "roms": it is refused as a folder, not entered.
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
   const std::size_t slash = path.rfind('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::string cp437 = cp437_from_utf8(name);
-  if (name.empty() || utf8_from_cp437(cp437) != name) return {};
+  image.name = slash == std::string::npos ? path : path.substr(slash + 1);
   if (slash != std::string::npos) {
     const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
-    if (::chdir(folder.c_str()) != 0) return {};
+    if (image.name.empty()) image.name = ".";
+    if (::chdir(folder.c_str()) != 0) image.folder_missing = true;
   }
-  return cp437;
+  return image;
 }
 
 std::unique_ptr<ConsoleSession> open_console_session() {
@@ -62,6 +68,23 @@ FileOpener& native_file_opener() {
 CommandRunner& native_command_runner() {
   static InterpreterRunner runner;
   return runner;
+}
+
+std::unique_ptr<PlayerFolder> open_current_folder() {
+  return std::make_unique<PosixPlayerFolder>(".");
+}
+
+std::unique_ptr<RandomAccessFile> open_own_program_file() {
+  return open_file_for_reading("/proc/self/exe");
+}
+
+std::unique_ptr<RandomAccessFile> open_file_for_reading(const std::string& path) {
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return nullptr;
+  return std::make_unique<PosixFile>(UniqueFd(fd));
 }
 
 }  // namespace front_end

@@ -14,12 +14,6 @@ namespace front_end {
 
 namespace {
 
-// The file that open_own_program opens instead of the program's own, when set.
-std::string& own_program_override() {
-  static std::string path;
-  return path;
-}
-
 [[noreturn]] void fail(const char* message) {
   throw PlatformFailure(message);
 }
@@ -95,27 +89,6 @@ std::unique_ptr<RandomAccessFile> PosixFileOpener::open(std::string_view name) {
   }
   if (fd < 0) fail(file_failure_message(error));
   return std::make_unique<PosixFile>(UniqueFd(fd));
-}
-
-std::unique_ptr<RandomAccessFile> PosixFileOpener::open_own_program() {
-  const std::string& path =
-      own_program_override().empty() ? std::string("/proc/self/exe") : own_program_override();
-  int fd = -1;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) fail(file_failure_message(errno));
-  return std::make_unique<PosixFile>(UniqueFd(fd));
-}
-
-void use_as_own_program(const std::string& utf8_path) {
-  own_program_override() = utf8_path;
-}
-
-std::int64_t PosixFileOpener::regular_file_length(std::string_view name) {
-  struct stat info {};
-  if (::stat(utf8_from_cp437(name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
-  return info.st_size;
 }
 
 }  // namespace front_end

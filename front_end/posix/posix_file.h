@@ -38,12 +38,6 @@ class PosixFileOpener : public FileOpener {
  public:
   /// Opens with O_CREAT: read-write, else write-only, else read-only when access is refused.
   std::unique_ptr<RandomAccessFile> open(std::string_view name) override;
-
-  /// stat's size of a regular file, -1 otherwise.
-  std::int64_t regular_file_length(std::string_view name) override;
-
-  /// /proc/self/exe, read-only: the running program's file whatever its name or folder.
-  std::unique_ptr<RandomAccessFile> open_own_program() override;
 };
 
 }  // namespace front_end

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "front_end/core/failure.h"
-#include "front_end/core/folder_files.h"
+#include "front_end/core/native_system.h"
 #include "front_end/core/interrupt_cleanup.h"
 
 namespace front_end {
@@ -122,7 +122,7 @@ void on_continue(int) {
 // blocked in here, so the one raised again arrives, with its default action, once this returns.
 void on_fatal_signal(int signal) {
   restore_terminal();
-  remove_files_on_interrupt(remove_file_now);
+  remove_on_interrupt(remove_path_now);
   ::signal(signal, SIG_DFL);
   ::raise(signal);
 }

@@ -6,7 +6,7 @@
 #include <exception>
 #include <vector>
 
-#include "front_end/core/folder_files.h"
+#include "front_end/core/native_system.h"
 #include "front_end/core/interrupt_cleanup.h"
 #include "front_end/core/screen_model.h"
 #include "front_end/windows/wide_text.h"
@@ -48,7 +48,7 @@ void restore_console() {
 // The console is closing, or the user logs off: give it back before Windows ends the process.
 BOOL WINAPI on_console_event(DWORD event) {
   restore_console();
-  remove_files_on_interrupt(remove_file_now);
+  remove_on_interrupt(remove_path_now);
   (void)event;
   return FALSE;  // the default handler ends the process
 }

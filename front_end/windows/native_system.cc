@@ -4,11 +4,11 @@
 
 #include <windows.h>
 
-#include "front_end/core/cp437.h"
 #include "front_end/windows/command_line_runner.h"
 #include "front_end/windows/console_session.h"
 #include "front_end/windows/wide_text.h"
 #include "front_end/windows/windows_file.h"
+#include "front_end/windows/windows_player_folder.h"
 
 namespace front_end {
 
@@ -60,20 +60,23 @@ std::wstring first_argument(const wchar_t* line) {
 
 }  // namespace
 
-std::string enter_folder_of_given_image(int /*argc*/, char** /*argv*/) {
-  // The wide command line, not the C runtime's ANSI arguments: names with accents survive.
-  const std::wstring path = first_argument(::GetCommandLineW());
+GivenImage enter_folder_of_given_image(int /*argc*/, char** /*argv*/) {
+  GivenImage image;
+  // The wide command line, not the C runtime's ANSI arguments: any name survives.
+  std::wstring path = first_argument(::GetCommandLineW());
+  if (path.empty()) return image;
+  image.as_given = utf8_from_wide(path);
+  // "roms\" names the folder "roms": it is refused as a folder, not entered.
+  while (path.size() > 1 && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
   const std::size_t slash = path.find_last_of(L"\\/");
-  const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
-  const std::string cp437 = cp437_from_utf8(utf8_from_wide(name));
-  if (name.empty() || wide_from_cp437(cp437) != name) return {};
+  image.name = utf8_from_wide(slash == std::wstring::npos ? path : path.substr(slash + 1));
   if (slash != std::wstring::npos) {
     // "C:\image.smc" is in the drive's root folder, "C:\" and not "C:".
     std::wstring folder = path.substr(0, slash);
     if (folder.empty() || (folder.size() == 2 && folder[1] == L':')) folder += L'\\';
-    if (!::SetCurrentDirectoryW(folder.c_str())) return {};
+    if (!::SetCurrentDirectoryW(folder.c_str())) image.folder_missing = true;
   }
-  return cp437;
+  return image;
 }
 
 std::unique_ptr<ConsoleSession> open_console_session() {
@@ -93,6 +96,34 @@ FileOpener& native_file_opener() {
 CommandRunner& native_command_runner() {
   static CommandLineRunner runner;
   return runner;
+}
+
+std::unique_ptr<PlayerFolder> open_current_folder() {
+  return std::make_unique<WindowsPlayerFolder>(".");
+}
+
+std::unique_ptr<RandomAccessFile> open_own_program_file() {
+  // The running program's file, as the system names it; long paths included.
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return nullptr;
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  return open_file_for_reading(utf8_from_wide(path));
+}
+
+std::unique_ptr<RandomAccessFile> open_file_for_reading(const std::string& path) {
+  const HANDLE handle = ::CreateFileW(wide_from_utf8(path).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  return std::make_unique<WindowsFile>(handle);
 }
 
 }  // namespace front_end

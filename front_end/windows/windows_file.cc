@@ -13,27 +13,6 @@ namespace {
 // ReadFile and WriteFile take 32-bit counts.
 constexpr std::int64_t kLargestTransfer = 1 << 30;
 
-// The file that open_own_program opens instead of the program's own, when set.
-std::wstring& own_program_override() {
-  static std::wstring path;
-  return path;
-}
-
-// The running program's file, as the system names it; long paths included.
-std::wstring own_program_path() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length =
-        ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return {};
-    if (length < path.size()) {
-      path.resize(length);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
-}
-
 [[noreturn]] void fail(const char* message) {
   throw PlatformFailure(message);
 }
@@ -128,29 +107,6 @@ std::unique_ptr<RandomAccessFile> WindowsFileOpener::open(std::string_view name)
     if (!refused(error)) break;
   }
   fail(file_failure_message(error));
-}
-
-std::unique_ptr<RandomAccessFile> WindowsFileOpener::open_own_program() {
-  const std::wstring path =
-      own_program_override().empty() ? own_program_path() : own_program_override();
-  const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) fail_with_last_error();
-  return std::make_unique<WindowsFile>(handle);
-}
-
-void use_as_own_program(const std::string& utf8_path) {
-  own_program_override() = wide_from_utf8(utf8_path);
-}
-
-std::int64_t WindowsFileOpener::regular_file_length(std::string_view name) {
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!::GetFileAttributesExW(wide_from_cp437(name).c_str(), GetFileExInfoStandard, &data) ||
-      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return -1;
-  }
-  return (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 }  // namespace front_end

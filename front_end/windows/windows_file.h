@@ -43,12 +43,6 @@ class WindowsFileOpener : public FileOpener {
  public:
   /// Opens always: read-write, else write-only, else read-only when access is refused.
   std::unique_ptr<RandomAccessFile> open(std::string_view name) override;
-
-  /// The size of a file that is not a folder, -1 otherwise.
-  std::int64_t regular_file_length(std::string_view name) override;
-
-  /// The file that GetModuleFileNameW names, read-only and shared as the running program allows.
-  std::unique_ptr<RandomAccessFile> open_own_program() override;
 };
 
 }  // namespace front_end

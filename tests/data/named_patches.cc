@@ -9,7 +9,7 @@ namespace test_data {
 
 namespace {
 
-using distribution::PatchFault;
+using ips::PatchFault;
 using vtips_test::PatchBuilder;
 
 const std::string kApplying = "Application de p.ips...\n";
@@ -119,29 +119,26 @@ std::vector<NamedPatch> make_named_patches() {
       {"one_byte_after_the_end_marker",
        two_records() + "EOF" + "x",
        applied(kTwoRecordsProgress, two_records_result()),
-       {PatchFault::kBadTruncationTail, 24}},
+       {PatchFault::kTrailingBytes, 24}},
       {"two_bytes_after_the_end_marker",
        two_records() + "EOF" + "xy",
        applied(kTwoRecordsProgress, two_records_result()),
-       {PatchFault::kBadTruncationTail, 24}},
+       {PatchFault::kTrailingBytes, 24}},
       // Four bytes or more after the end marker: refused by both.
       {"four_bytes_after_the_end_marker",
        PatchBuilder().end_marker().raw(std::string("\x00\x00\x04\x7F", 4)).bytes(),
        refused(kTrailing),
-       {PatchFault::kBadTruncationTail, 8}},
+       {PatchFault::kTrailingBytes, 8}},
       {"bytes_after_the_truncation_length",
        two_records() + "EOF" + "xyz" + "!",
        refused(kTrailing),
-       {PatchFault::kBadTruncationTail, 24}},
+       {PatchFault::kTrailingBytes, 24}},
       {"records_after_the_end_marker",
        PatchBuilder().regular(0, "A").end_marker().regular(0x10, "B").end_marker().bytes(),
        refused(kTrailing),
-       {PatchFault::kBadTruncationTail, 14}},
-      {"zero_padding", padded('\0', 84), refused(kTrailing), {PatchFault::kBadTruncationTail, 14}},
-      {"block_padding",
-       padded('\x1A', 128),
-       refused(kTrailing),
-       {PatchFault::kBadTruncationTail, 14}},
+       {PatchFault::kTrailingBytes, 14}},
+      {"zero_padding", padded('\0', 84), refused(kTrailing), {PatchFault::kTrailingBytes, 14}},
+      {"block_padding", padded('\x1A', 128), refused(kTrailing), {PatchFault::kTrailingBytes, 14}},
       // Cut patches: nothing is applied.
       {"header_only", "PATCH", refused(kIncomplete), {PatchFault::kNoEndMarker, 5}},
       {"no_end_marker",

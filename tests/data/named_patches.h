@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "distribution/patch_check.h"
+#include "common/ips/patch_walk.h"
 
 namespace test_data {
 
@@ -24,8 +24,8 @@ struct ApplyVerdict {
 
 /// What check_patch finds.
 struct CheckVerdict {
-  distribution::PatchFault fault;  ///< kNone for a whole patch
-  std::size_t where;               ///< the fault's offset, or a whole patch's record count
+  ips::PatchFault fault;  ///< kNone for a whole patch
+  std::size_t where;      ///< the fault's offset, or a whole patch's record count
 };
 
 /// A patch with its verdicts.

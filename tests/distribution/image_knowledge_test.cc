@@ -26,34 +26,6 @@ std::string bytes_of(const std::uint8_t* data, std::size_t size) {
   return std::string(reinterpret_cast<const char*>(data), size);
 }
 
-// The patch applied in memory gives what the IPS tool gives.
-TEST(ImageKnowledge, WholePatchAppliedInMemoryGivesTheTranslatedImage) {
-  EXPECT_TRUE(distribution::apply_whole_patch(kImage, kPatch) == kTranslated);
-}
-
-TEST(ImageKnowledge, GapsRunsAndTruncationAsTheToolAppliesThem) {
-  const struct {
-    const char* name;
-    std::string patch;
-    std::string expected;
-  } cases[] = {
-      {"a record beyond the end fills the gap with zeros",
-       test_support::bytes({'P', 'A', 'T', 'C', 'H', 0, 0, 6, 0, 1, 'x', 'E', 'O', 'F'}),
-       std::string("abcd\0\0x", 7)},
-      {"a run of 0 still fills the gap",
-       test_support::bytes({'P', 'A', 'T', 'C', 'H', 0, 0, 5, 0, 0, 0, 0, 'z', 'E', 'O', 'F'}),
-       std::string("abcd\0", 5)},
-      {"later records win, the truncation length comes last",
-       test_support::bytes({'P', 'A', 'T', 'C', 'H', 0,   0,   0,   0,   0, 0, 3, 'r',
-                            0,   0,   1,   0,   1,   'q', 'E', 'O', 'F', 0, 0, 2}),
-       "rq"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(distribution::apply_whole_patch("abcd", c.patch), c.expected);
-  }
-}
-
 // The default build knows the sample image: the record of build/distribution/zozez.exe holds its
 // header, its cartridge data's checksums and the translated image's.
 TEST(ImageKnowledge, DistributionFileKnowsTheSampleImage) {

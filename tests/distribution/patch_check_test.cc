@@ -8,14 +8,14 @@
 
 namespace {
 
-using distribution::PatchCheck;
-using distribution::PatchFault;
+using ips::PatchFault;
+using ips::PatchWalk;
 
 // Every named patch: the fault found and where it lies, or a whole patch's record count.
 TEST(PatchCheck, FindsEachFaultAndWhereItLies) {
   for (const test_data::NamedPatch& patch : test_data::named_patches()) {
     SCOPED_TRACE(patch.name);
-    const PatchCheck check = distribution::check_patch(patch.bytes);
+    const PatchWalk check = distribution::check_patch(patch.bytes);
     EXPECT_EQ(check.fault, patch.check.fault);
     EXPECT_EQ(check.fault == PatchFault::kNone ? check.records : check.offset, patch.check.where);
   }
@@ -23,32 +23,32 @@ TEST(PatchCheck, FindsEachFaultAndWhereItLies) {
 
 TEST(PatchCheck, CountsTheBytesAfterTheEndMarker) {
   for (const size_t extra : {1, 2, 4, 100}) {
-    const PatchCheck check = distribution::check_patch("PATCHEOF" + std::string(extra, '\0'));
-    EXPECT_EQ(check.fault, PatchFault::kBadTruncationTail);
-    EXPECT_EQ(check.extra_bytes, extra);
+    const PatchWalk check = distribution::check_patch("PATCHEOF" + std::string(extra, '\0'));
+    EXPECT_EQ(check.fault, PatchFault::kTrailingBytes);
+    EXPECT_EQ(check.trailing_bytes, extra);
   }
 }
 
 TEST(PatchCheck, SaysInOneLineWhatIsWrongAndWhere) {
   const struct {
-    PatchCheck check;
+    PatchWalk check;
     const char* line;
   } cases[] = {
-      {{PatchFault::kNone, 0, 0, 3}, ""},
-      {{PatchFault::kNotAPatch, 0, 0, 0},
+      {{.fault = PatchFault::kNone, .offset = 0, .trailing_bytes = 0, .records = 3}, ""},
+      {{.fault = PatchFault::kNotAPatch, .offset = 0, .trailing_bytes = 0, .records = 0},
        "cut.ips: ce n'est pas un patch IPS (il ne commence pas par \"PATCH\")"},
-      {{PatchFault::kNoEndMarker, 0x1F3A2, 0, 0},
+      {{.fault = PatchFault::kNoEndMarker, .offset = 0x1F3A2, .trailing_bytes = 0, .records = 0},
        "cut.ips: le patch s'arrête avant sa marque de fin \"EOF\" (offset 0x1F3A2)"},
-      {{PatchFault::kCutRecordHead, 0x1F3A2, 0, 0},
+      {{.fault = PatchFault::kCutRecordHead, .offset = 0x1F3A2, .trailing_bytes = 0, .records = 0},
        "cut.ips: le patch s'arrête au milieu d'un enregistrement (offset 0x1F3A2)"},
-      {{PatchFault::kCutRecordData, 0x1F3A2, 0, 0},
+      {{.fault = PatchFault::kCutRecordData, .offset = 0x1F3A2, .trailing_bytes = 0, .records = 0},
        "cut.ips: le patch s'arrête au milieu des données d'un enregistrement (offset 0x1F3A2)"},
-      {{PatchFault::kCutRun, 0x1F3A2, 0, 0},
+      {{.fault = PatchFault::kCutRun, .offset = 0x1F3A2, .trailing_bytes = 0, .records = 0},
        "cut.ips: le patch s'arrête au milieu d'un enregistrement de répétition (offset 0x1F3A2)"},
-      {{PatchFault::kBadTruncationTail, 0xA, 1, 0},
+      {{.fault = PatchFault::kTrailingBytes, .offset = 0xA, .trailing_bytes = 1, .records = 0},
        "cut.ips: 1 octet après la marque de fin \"EOF\" (offset 0xA) : il n'en faut aucun, ou "
        "exactement 3 pour une longueur de troncature"},
-      {{PatchFault::kBadTruncationTail, 0xA, 4, 0},
+      {{.fault = PatchFault::kTrailingBytes, .offset = 0xA, .trailing_bytes = 4, .records = 0},
        "cut.ips: 4 octets après la marque de fin \"EOF\" (offset 0xA) : il n'en faut aucun, ou "
        "exactement 3 pour une longueur de troncature"},
   };

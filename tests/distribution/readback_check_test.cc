@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 
+#include "common/ips/memory_apply.h"
 #include "distribution/assembly.h"
 #include "distribution/image_knowledge.h"
 
@@ -21,9 +22,10 @@ const std::string kFrontEnd = "front" + kMarker +
                               std::string(kMarker.size(), '.');
 const std::string kTool = "MZ tool";
 // One record: 0x40 at offset 1.
-const std::string kPatch("PATCH\x00\x00\x01\x00\x01\x40"
-                         "EOF",
-                         14);
+const std::string kPatch(
+    "PATCH\x00\x00\x01\x00\x01\x40"
+    "EOF",
+    14);
 
 // Adds `delta` to the record's number `index` in an assembled file.
 void add_to_value(std::string& file, int index, double delta) {
@@ -88,7 +90,7 @@ TEST(ReadbackCheck, NamesWhatDiffersFromTheCheckedPieces) {
 
 TEST(ReadbackCheck, NamesAnImageThatIsNotTheCheckedOne) {
   std::string image(distribution::kCopierHeaderLength + 100, '\x11');
-  const std::string translated = distribution::apply_whole_patch(image, kPatch);
+  const std::string translated = *ips::apply_in_memory(image, kPatch);
   std::string other_image = image;
   other_image.back() = '\x12';
   std::string other_translated = translated;

@@ -269,7 +269,7 @@ TEST_F(InterpreterTest, StartWithAnOpenerThatCannotRun) {
   const ScopedEnv path("PATH", folder_.file("bin").c_str());
   const ScopedEnv display("DISPLAY", ":0");
   platform.run_command("start http://veltrane.example.org");
-  EXPECT_EQ(row(1), "Cannot run xdg-open: Exec format error");
+  EXPECT_EQ(row(1), "Impossible de lancer xdg-open : Exec format error");
 }
 
 // Without an opener, "start" says so on the screen and returns.
@@ -279,7 +279,8 @@ TEST_F(InterpreterTest, StartWithoutAnOpener) {
   const ScopedEnv display("DISPLAY", ":0");
   platform.print_line("Ouverture du navigateur.");
   platform.run_command("start http://veltrane.example.org");
-  EXPECT_EQ(row(2), "Cannot open http://veltrane.example.org: xdg-open is not installed");
+  EXPECT_EQ(row(2),
+            "Impossible d'ouvrir http://veltrane.example.org : xdg-open n'est pas installé.");
   EXPECT_EQ(screen.cursor_row(), 3);
 }
 
@@ -292,7 +293,7 @@ TEST_F(InterpreterTest, StartWithoutADesktop) {
   const ScopedEnv display("DISPLAY", nullptr);
   const ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
   platform.run_command("start http://veltrane.example.org");
-  EXPECT_EQ(row(1), "Cannot open http://veltrane.example.org: no graphical desktop");
+  EXPECT_EQ(row(1), "Impossible d'ouvrir http://veltrane.example.org : aucun bureau graphique.");
   EXPECT_FALSE(file_exists("opened"));
 }
 

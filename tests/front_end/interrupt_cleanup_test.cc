@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
-#include "front_end/core/folder_files.h"
+#include "front_end/core/native_system.h"
 #include "tests/support/test_support.h"
 
 namespace front_end {
@@ -13,23 +14,29 @@ namespace {
 using test_support::file_exists;
 using test_support::write_file;
 
-// What an interruption removes: the names on the list while they are on it, and nothing else.
-TEST(RemovedOnInterrupt, RemovesOnlyTheNamesOnTheList) {
-  const test_support::CurrentFolder folder;
-  for (const char* name : {"zozez.tmp", "zozez.ips", "vtips.exe", "krv.smc"}) write_file(name, "x");
-  std::optional<RemovedOnInterrupt> copy(std::in_place, "zozez.tmp");
-  { const RemovedOnInterrupt patch("zozez.ips"); }
-  const RemovedOnInterrupt too_long(std::string(200, 'n'));
-  const RemovedOnInterrupt tool("vtips.exe");
-  remove_files_on_interrupt(remove_file_now);
-  EXPECT_FALSE(file_exists("zozez.tmp"));
-  EXPECT_FALSE(file_exists("vtips.exe"));
-  EXPECT_TRUE(file_exists("zozez.ips")) << "taken off the list when its guard went";
-  EXPECT_TRUE(file_exists("krv.smc"));
+// What an interruption removes: the paths on the list while they are on it, the latest first so
+// that a folder goes after its files, and nothing else.
+TEST(RemovedOnInterrupt, RemovesOnlyThePathsOnTheListLatestFirst) {
+  const test_support::TempDir dir;
+  const std::string work = dir.file("work");
+  std::filesystem::create_directory(work);
+  for (const char* name : {"zozez.tmp", "zozez.ips", "vtips.exe"})
+    write_file(work + "/" + name, "x");
+  write_file(dir.file("krv.smc"), "x");
+  std::optional<RemovedOnInterrupt> folder(std::in_place, work);
+  std::optional<RemovedOnInterrupt> copy(std::in_place, work + "/zozez.tmp");
+  { const RemovedOnInterrupt patch(work + "/zozez.ips"); }
+  const RemovedOnInterrupt too_long(std::string(5000, 'n'));
+  const RemovedOnInterrupt tool(work + "/vtips.exe");
+  remove_on_interrupt(remove_path_now);
+  EXPECT_FALSE(file_exists(work + "/zozez.tmp"));
+  EXPECT_FALSE(file_exists(work + "/vtips.exe"));
+  EXPECT_TRUE(file_exists(work + "/zozez.ips")) << "taken off the list when its guard went";
+  EXPECT_TRUE(file_exists(dir.file("krv.smc")));
+  std::filesystem::remove(work + "/zozez.ips");
   copy.reset();
-  write_file("zozez.tmp", "x");
-  remove_files_on_interrupt(remove_file_now);
-  EXPECT_TRUE(file_exists("zozez.tmp"));
+  remove_on_interrupt(remove_path_now);
+  EXPECT_FALSE(file_exists(work)) << "the folder, once empty";
 }
 
 }  // namespace

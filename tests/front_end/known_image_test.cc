@@ -8,7 +8,6 @@
 
 #include "common/checksums/crc32.h"
 #include "distribution/image_knowledge.h"
-#include "front_end/core/cp437.h"
 #include "front_end/installer/patch_action.h"
 #include "tests/front_end/patch_action_fixture.h"
 #include "tests/front_end/stand_in_interpreter.h"
@@ -62,10 +61,18 @@ TEST_F(KnownImageTest, FindsTheImageByItsContent) {
         {"c.smc", kImage}},
        "",
        "b.smc"},
-      {"the right dump after the copy left by a run cut short",
-       {{"Korvath.sfc", cartridge}, {"zozez.tmp", kImage}},
+      {"the right dump after a translated image",
+       {{"Korvath.sfc", cartridge}, {"Korvath (traduit).smc", kTranslated}},
        "",
        "Korvath.sfc"},
+      {"names that code page 437 cannot spell",
+       {{"コルヴァス ★.sfc", cartridge}, {"Korvath – Épopée.sfc", spoilt(cartridge)}},
+       "",
+       "????? ?.sfc"},
+      {"a given name that code page 437 cannot spell",
+       {{"krv.smc", kImage}, {"Korvath – Épopée.sfc", cartridge}},
+       "Korvath – Épopée.sfc",
+       "Korvath ? Épopée.sfc"},
       {"the image given, beside a wrong krv.smc",
        {{"krv.smc", spoilt(kImage)}, {"mon dump é.sfc", cartridge}},
        "mon dump é.sfc",
@@ -77,7 +84,7 @@ TEST_F(KnownImageTest, FindsTheImageByItsContent) {
     for (const auto& [name, content] : c.files) write_file(name, content);
     write_file("zozez.smc", "earlier result");
     output.text.clear();
-    run_patch_action(platform, texts, cp437_from_utf8(c.given));
+    patch(c.given);
     EXPECT_FALSE(bell_rang()) << screen.dump();
     EXPECT_TRUE(read_file("zozez.smc") == kTranslated);
     int row_of_tool = 6;
@@ -85,20 +92,14 @@ TEST_F(KnownImageTest, FindsTheImageByItsContent) {
       EXPECT_EQ(row(row_of_tool++), "Rom utilisée : " + c.used);
     }
     EXPECT_EQ(row(row_of_tool), "Application de zozez.ips...");
-    for (const auto& [name, content] : c.files) {
-      if (name == "zozez.tmp") continue;  // the installer's own leftover, removed
-      EXPECT_TRUE(read_file(name) == content) << name;
-    }
+    for (const auto& [name, content] : c.files) EXPECT_TRUE(read_file(name) == content) << name;
     EXPECT_EQ(file_exists("krv.smc"), c.files.count("krv.smc") == 1) << "no krv.smc made";
-    for (const char* name : {"zozez.tmp", "zozez.ips", "vtips.exe"}) {
-      EXPECT_FALSE(file_exists(name)) << name;
-    }
+    EXPECT_TRUE(work_folders_left().empty());
   }
 }
 
 // A dump that is not the image, of either length, is refused with its CRC-32 beside the one
-// expected; nothing is made, and an earlier zozez.smc stays. Without any image, krv.smc is left
-// empty as before.
+// expected, naming the file tried; nothing is made, and an earlier zozez.smc stays.
 TEST_F(KnownImageTest, WrongDumpIsRefusedWithItsChecksum) {
   const auto crc_of = [](const std::string& bytes) {
     char hex[9];
@@ -108,31 +109,82 @@ TEST_F(KnownImageTest, WrongDumpIsRefusedWithItsChecksum) {
   const std::string expected_crc = crc_of(cartridge);
   const struct {
     const char* name;
-    bool present;
+    std::string file;
+    std::string given;
     std::string image;
     std::string found_crc;
   } cases[] = {
-      {"a wrong dump with a header", true, spoilt(kImage), crc_of(spoilt(kImage).substr(512))},
-      {"a wrong dump without a header", true, spoilt(cartridge), crc_of(spoilt(cartridge))},
-      {"an image of another length", true, kImage + "x", crc_of(kImage + "x")},
-      {"no image at all", false, "", "00000000"},
+      {"a wrong dump with a header", "krv.smc", "", spoilt(kImage),
+       crc_of(spoilt(kImage).substr(512))},
+      {"a wrong dump without a header", "krv.smc", "", spoilt(cartridge),
+       crc_of(spoilt(cartridge))},
+      {"an image of another length", "krv.smc", "", kImage + "x", crc_of(kImage + "x")},
+      {"a wrong dump given", "Korvath (Japan).sfc", "Korvath (Japan).sfc", spoilt(cartridge),
+       crc_of(spoilt(cartridge))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     empty_current_folder();
-    if (c.present) write_file("krv.smc", c.image);
+    write_file(c.file, c.image);
     write_file("zozez.smc", "earlier result");
     const auto before = folder_snapshot();
     output.text.clear();
-    run_patch_action(platform, texts);
+    patch(c.given);
     EXPECT_TRUE(bell_rang());
-    EXPECT_EQ(row(6).substr(0, 23), "La rom (krv.smc) est in");
-    EXPECT_EQ(row(9),
-              "CRC32 de la rom : " + c.found_crc + " ; CRC32 attendu : " + expected_crc + ".");
+    EXPECT_EQ(row(6).substr(0, 9 + c.file.size()), "La rom (" + c.file + ")");
+    const std::string dump = screen.dump();
+    EXPECT_NE(dump.find("\nCRC32 de la rom : " + c.found_crc +
+                        " ; CRC32 attendu : " + expected_crc + ".\n"),
+              std::string::npos)
+        << dump;
+    EXPECT_EQ(folder_snapshot(), before);
+  }
+}
+
+// Zipped images are found, given or met in the folder's search, read through inflate and never
+// extracted under their own names; an archive that cannot give the image is said so in one line,
+// and nothing is made.
+TEST_F(KnownImageTest, ZippedImages) {
+  const struct {
+    const char* archive;
+    bool given;
+    std::string line;  // row 6: the image used, or the refusal
+    bool made;
+  } cases[] = {
+      {"stored.zip", false, "Rom utilisée : stored.zip:Korvath (Japan).sfc", true},
+      {"deflated.zip", true, "Rom utilisée : deflated.zip:Korvath (Japan).smc", true},
+      {"several.zip", false, "Rom utilisée : several.zip:b bon dump.sfc", true},
+      {"encrypted.zip", true,
+       "Impossible de lire encrypted.zip:Korvath.sfc : l'archive est protégée par un mot de",
+       false},
+      {"bzip2.zip", false,
+       "Impossible de lire bzip2.zip:Korvath.sfc : l'archive utilise une compression que le",
+       false},
+      {"zip64.zip", true,
+       "Impossible de lire zip64.zip:Korvath.sfc : l'archive est au format ZIP64. Décompres",
+       false},
+      {"damaged.zip", false,
+       "Impossible de lire damaged.zip:Korvath.sfc : l'archive est endommagée. Téléchargez-l",
+       false},
+      {"readme-only.zip", true,
+       "L'archive readme-only.zip ne contient aucune rom de la bonne taille : rien n'a été m",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.archive);
+    empty_current_folder();
+    write_file(c.archive, read_file(std::string(IMAGE_ZIPS "/") + c.archive));
+    const auto before = folder_snapshot();
+    output.text.clear();
+    patch(c.given ? c.archive : "");
+    EXPECT_EQ(bell_rang(), !c.made) << screen.dump();
+    const std::string shown = row(6);
+    const std::size_t common = std::min(shown.size(), c.line.size());
+    EXPECT_EQ(shown.substr(0, common), c.line.substr(0, common));
     auto after = folder_snapshot();
-    if (!c.present) {
-      EXPECT_EQ(read_file("krv.smc"), "") << "left empty, to say where the image goes";
-      after.erase("krv.smc");
+    EXPECT_EQ(after.erase("zozez.smc"), c.made ? 1u : 0u);
+    if (c.made) {
+      EXPECT_TRUE(read_file("zozez.smc") == kTranslated);
     }
     EXPECT_EQ(after, before);
   }
@@ -142,29 +194,85 @@ TEST_F(KnownImageTest, WrongDumpIsRefusedWithItsChecksum) {
 TEST_F(KnownImageTest, TranslatedImageIsSaidSo) {
   write_file("krv.smc", kTranslated);
   const auto before = folder_snapshot();
-  run_patch_action(platform, texts);
+  patch();
   EXPECT_FALSE(bell_rang());
   EXPECT_EQ(row(6), "La rom krv.smc est déjà traduite : rien n'a été modifié.");
   EXPECT_EQ(folder_snapshot(), before);
 }
 
-// A result that is not the translated image never takes the name zozez.smc, whatever the tool's
-// status: the bell, one line under the tool's, and the earlier zozez.smc as it was.
+// A result that is not the translated image never takes the name zozez.smc, whatever the tool
+// said: the tool's success line never reaches the screen, the bell and the installer's line stand
+// in its place, and the earlier zozez.smc stays as it was.
 TEST_F(KnownImageTest, ResultThatDoesNotMatchIsNotNamed) {
   // The tool "succeeds" without changing a byte.
   const StandInInterpreter interpreter(R"(set -- $2
 case $1 in
-  del) rm -f "$2" ;;
-  vtips.exe) echo "Patch appliqué avec succès !" >&2 ;;
+  vtips.exe) printf 'Application de zozez.ips...\n\nPatch appliqué avec succès !\n' >&2 ;;
 esac
 )");
   write_file("krv.smc", kImage);
   write_file("zozez.smc", "earlier result");
-  run_patch_action(platform, texts);
+  patch();
   EXPECT_TRUE(bell_rang());
-  EXPECT_EQ(row(7), "Le résultat n'est pas la rom traduite attendue : zozez.smc n'a pas été créé.");
+  EXPECT_EQ(row(6), "Application de zozez.ips...");
+  EXPECT_EQ(row(7), "");
+  EXPECT_EQ(row(8), "Le résultat n'est pas la rom traduite attendue : zozez.smc n'a pas été créé.");
+  EXPECT_EQ(screen.dump().find("succès"), std::string::npos) << screen.dump();
   EXPECT_EQ(read_file("zozez.smc"), "earlier result");
-  for (const char* name : {"zozez.tmp", "zozez.ips", "vtips.exe"}) EXPECT_FALSE(file_exists(name));
+  EXPECT_TRUE(work_folders_left().empty());
+}
+
+// An image that goes or changes between the search and the copy is refused: the bytes copied are
+// the bytes checked, and nothing is made or re-created.
+TEST_F(KnownImageTest, ImageThatVanishesOrChangesMidRunIsRefused) {
+  // The player's folder as the system gives it, but the image changes on its second opening.
+  class ChangingFolder : public PlayerFolder {
+   public:
+    ChangingFolder(PlayerFolder& real, std::function<void()> change)
+        : real_(real), change_(std::move(change)) {}
+    std::vector<FolderEntry> regular_files() override { return real_.regular_files(); }
+    NameKind kind_of(std::string_view name) override { return real_.kind_of(name); }
+    std::unique_ptr<RandomAccessFile> open_for_reading(std::string_view name) override {
+      if (++openings_ == 2) change_();
+      return real_.open_for_reading(name);
+    }
+    bool same_file(std::string_view a, std::string_view b) override {
+      return real_.same_file(a, b);
+    }
+    std::unique_ptr<FolderLock> lock() override { return real_.lock(); }
+    void remove_abandoned_work(const std::vector<std::string>& names) override {
+      real_.remove_abandoned_work(names);
+    }
+    std::unique_ptr<WorkFolder> make_work_folder() override { return real_.make_work_folder(); }
+
+   private:
+    PlayerFolder& real_;
+    std::function<void()> change_;
+    int openings_ = 0;
+  };
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } cases[] = {
+      {"deleted", [] { std::filesystem::remove("krv.smc"); }},
+      {"cut short", [] { write_file("krv.smc", kImage.substr(0, 1000)); }},
+      {"another dump of the same length", [this] { write_file("krv.smc", spoilt(kImage)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    empty_current_folder();
+    write_file("krv.smc", kImage);
+    ChangingFolder folder(system().folder, c.change);
+    InstallerSystem changing{folder, system().pieces, system().tool, system().inflater,
+                             system().given_image};
+    output.text.clear();
+    run_patch_action(platform, texts, changing);
+    EXPECT_TRUE(bell_rang());
+    EXPECT_EQ(row(6),
+              "La rom krv.smc a disparu ou changé pendant l'installation : rien n'a été modifié");
+    EXPECT_FALSE(file_exists("zozez.smc"));
+    EXPECT_TRUE(work_folders_left().empty());
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "front_end/core/native_system.h"
 #include "front_end/installer/menu.h"
 #include "front_end/installer/texts.h"
+#include "tests/front_end/assembled_installer.h"
 #include "tests/front_end/installer_platform.h"
 #include "tests/support/scripted_io.h"
 #include "tests/support/test_support.h"
@@ -30,7 +31,8 @@ TEST(MenuInterpreter, BrowserAndMailEntriesHandTheirCommandLinesToTheInterpreter
   chmod(script.c_str(), 0755);
   setenv("COMSPEC", script.c_str(), 1);
   for (const char* key : {kDown, kDown, kDown, kEnter, kDown, kEnter}) keys.add(key);
-  EXPECT_THROW(run_front_end(platform), NoMoreKeys);
+  AssembledInstaller installer;
+  EXPECT_THROW(run_front_end(platform, installer.system), NoMoreKeys);
   unsetenv("COMSPEC");
   EXPECT_EQ(
       test_support::read_file(log),

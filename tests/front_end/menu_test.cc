@@ -9,6 +9,7 @@
 #include "front_end/core/dos_keys.h"
 #include "front_end/core/native_system.h"
 #include "front_end/installer/texts.h"
+#include "tests/front_end/assembled_installer.h"
 #include "tests/front_end/installer_platform.h"
 #include "tests/support/scripted_io.h"
 #include "tests/support/test_support.h"
@@ -48,7 +49,7 @@ class MenuTest : public ::testing::Test {
   bool run(std::initializer_list<const char*> typed) {
     for (const char* key : typed) keys.add(key);
     try {
-      run_front_end(platform);
+      run_front_end(platform, installer.system);
     } catch (const NoMoreKeys&) {
       return false;
     } catch (const ProgramEnd&) {
@@ -63,7 +64,7 @@ class MenuTest : public ::testing::Test {
     ScriptedKeys fresh_keys;
     InstallerPlatform fresh_platform{fresh_screen, fresh_keys, output};
     for (const char* key : typed) fresh_keys.add(key);
-    EXPECT_THROW(run_front_end(fresh_platform), NoMoreKeys);
+    EXPECT_THROW(run_front_end(fresh_platform, installer.system), NoMoreKeys);
     screen = fresh_screen;
   }
 
@@ -75,7 +76,7 @@ class MenuTest : public ::testing::Test {
     InstallerPlatform fresh_platform{fresh_screen, fresh_keys, output};
     bool ended = false;
     try {
-      run_front_end(fresh_platform);
+      run_front_end(fresh_platform, installer.system);
     } catch (const NoMoreKeys&) {
     } catch (const ProgramEnd&) {
       ended = true;
@@ -102,6 +103,7 @@ class MenuTest : public ::testing::Test {
   ScriptedKeys keys;
   StringSink output;
   InstallerPlatform platform{screen, keys, output};
+  AssembledInstaller installer;
 };
 
 TEST_F(MenuTest, FirstScreenShowsOnlyHeaderAndMenu) {

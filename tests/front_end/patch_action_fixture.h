@@ -8,15 +8,18 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "distribution/assembly.h"
 #include "distribution/layout_record.h"
 #include "front_end/core/native_system.h"
 #include "front_end/core/platform.h"
-#include "front_end/installer/distribution_layout.h"
 #include "front_end/installer/menu.h"
+#include "front_end/installer/patch_action.h"
 #include "front_end/installer/texts.h"
+#include "tests/front_end/assembled_installer.h"
 #include "tests/front_end/installer_platform.h"
 #include "tests/support/scripted_io.h"
 #include "tests/support/test_support.h"
@@ -26,18 +29,9 @@ namespace front_end {
 /// The sample image, its translation, the distribution file, and the pieces inside it.
 inline const std::string kImage = test_support::read_file(SAMPLE_DIR "/krv.smc");
 inline const std::string kTranslated = test_support::read_file(SAMPLE_DIR "/zozez_translated.smc");
-inline const std::string kDistribution = test_support::read_file(DISTRIBUTION_FILE);
+inline const std::string& kDistribution = assembled_distribution();
 inline const std::string kPatch = test_support::read_file(SAMPLE_DIR "/zozez.ips");
 inline const std::string kTool = test_support::read_file(VTIPS_PATH);
-
-/// The numbers of zozez.exe's own layout record, so that a test program takes the pieces out
-/// where the assembled front end would.
-inline DistributionLayout layout_of_distribution_file() {
-  const distribution::LayoutRecord record = distribution::read_layout_record(
-      kDistribution, *distribution::find_layout_record(kDistribution));
-  const double* v = record.values;
-  return {v[0], v[1], v[2], v[3], v[4], v[5]};
-}
 
 /// What the current folder holds, name by name: a file's length and a hash of its bytes, a
 /// link's target, or "folder"; short enough to read in a failure message.
@@ -49,6 +43,8 @@ inline std::map<std::string, std::string> folder_snapshot() {
       snapshot[name] = "link to " + std::filesystem::read_symlink(entry.path()).string();
     } else if (entry.is_directory()) {
       snapshot[name] = "folder";
+    } else if (!entry.is_regular_file()) {
+      snapshot[name] = "special file";  // reading a FIFO would wait for a writer
     } else {
       const std::string content = test_support::read_file(name);
       snapshot[name] = std::to_string(content.size()) + " bytes, hash " +
@@ -67,20 +63,26 @@ inline void empty_current_folder() {
 /// The patch action run by the test program as if it were the assembled zozez.exe.
 class PatchActionFixture : public ::testing::Test {
  protected:
-  /// Takes the pieces from zozez.exe as the program's own file, knows the image as `knowledge`
-  /// says (all zero: the length only), and puts a copy of zozez.exe in the folder, as a player's
-  /// folder holds it.
+  /// Knows the image as `knowledge` says (all zero: the length only), and puts a copy of
+  /// zozez.exe in the folder, as a player's folder holds it.
   void lay_out(const distribution::ImageKnowledge& knowledge) {
-    set_distribution_layout(layout_of_distribution_file());
-    use_as_own_program(DISTRIBUTION_FILE);
-    set_image_knowledge(knowledge);
+    installer_ = std::make_unique<AssembledInstaller>(knowledge);
     test_support::write_file("zozez.exe", kDistribution);
+  }
+
+  /// What the action works with.
+  InstallerSystem& system() { return installer_->system; }
+
+  /// Runs the action, the image `given` (UTF-8, "" for none) named at start.
+  void patch(const std::string& given = "") {
+    installer_->given = {given, given, false};
+    run_patch_action(platform, texts, system());
   }
 
   /// Chooses "Patcher" from the menu; returns when the menu is back and waits for a key.
   void choose_patcher() {
     keys.add("\r");
-    EXPECT_THROW(run_front_end(platform), NoMoreKeys);
+    EXPECT_THROW(run_front_end(platform, system()), NoMoreKeys);
   }
 
   /// A row of the screen, without its trailing blanks.
@@ -89,19 +91,14 @@ class PatchActionFixture : public ::testing::Test {
   /// True when the bell was sent to the screen.
   bool bell_rang() const { return output.text.find('\a') != std::string::npos; }
 
-  /// Files left from an earlier run, which the action must replace or delete: a result, and the
-  /// pieces as the installer took them out.
-  void leave_stale_outputs() {
-    test_support::write_file("zozez.smc", "stale translated image");
-    test_support::write_file("zozez.ips", kPatch);
-    test_support::write_file("vtips.exe", kTool);
-  }
-
-  /// The files of leave_stale_outputs(), byte for byte.
-  void expect_stale_outputs_untouched() {
-    EXPECT_EQ(test_support::read_file("zozez.smc"), "stale translated image");
-    EXPECT_TRUE(test_support::read_file("zozez.ips") == kPatch);
-    EXPECT_TRUE(test_support::read_file("vtips.exe") == kTool);
+  /// The folder's names that are none of the player's: work folders left behind.
+  static std::vector<std::string> work_folders_left() {
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("zozez-travail-", 0) == 0) left.push_back(name);
+    }
+    return left;
   }
 
   test_support::CurrentFolder folder_;
@@ -110,6 +107,7 @@ class PatchActionFixture : public ::testing::Test {
   StringSink output;
   InstallerPlatform platform{screen, keys, output};
   Texts texts = build_texts();
+  std::unique_ptr<AssembledInstaller> installer_;
 };
 
 }  // namespace front_end

@@ -1,9 +1,11 @@
 // The patch action in a temporary folder with the real assembled zozez.exe.
 #include "front_end/installer/patch_action.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,8 +14,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <thread>
 
-#include "front_end/core/folder_guard.h"
 #include "front_end/core/native_system.h"
 #include "front_end/installer/menu.h"
 #include "front_end/installer/texts.h"
@@ -32,6 +34,13 @@ using test_support::TempDir;
 using test_support::write_file;
 namespace fs = std::filesystem;
 
+// An interpreter that carries out the tool's line, as COMSPEC would: in the folder it is run in.
+constexpr const char* kToolInterpreter = R"(set -- $2
+case $1 in
+  vtips.exe) chmod +x vtips.exe; exec ./vtips.exe "$2" "$3" "$4" ;;
+esac
+)";
+
 class PatchActionTest : public PatchActionFixture {
  protected:
   // The distribution knows no image: its length only is tested.
@@ -45,18 +54,16 @@ class PatchActionTest : public PatchActionFixture {
     std::string failure;
   };
 
-  // Runs the action in a child process that may not write to the folder unless
-  // `writable_folder`. As root, which permissions do not stop, the child becomes the user
-  // "nobody" and the folder belongs to root; otherwise the folder's write permission goes.
-  ChildRun run_action_as_unprivileged_user(bool writable_folder) {
+  // Runs the action in a child process that may not write to the folder. As root, which
+  // permissions do not stop, the child becomes the user "nobody" and the folder belongs to
+  // root; otherwise the folder's write permission goes.
+  ChildRun run_action_in_read_only_folder() {
     const bool root = geteuid() == 0;
     const passwd* nobody = getpwnam("nobody");
     const group* nogroup = getgrnam("nogroup");
     const uid_t uid = nobody != nullptr ? nobody->pw_uid : 65534;
     const gid_t gid = nogroup != nullptr ? nogroup->gr_gid : 65534;
-    mode_t mode = writable_folder ? 0755 : 0555;
-    if (root) mode = writable_folder ? 0777 : 0755;
-    EXPECT_EQ(chmod(".", mode), 0);
+    EXPECT_EQ(chmod(".", 0555), 0);
     int report[2];
     EXPECT_EQ(pipe(report), 0);
     const pid_t child = fork();
@@ -72,7 +79,7 @@ class PatchActionTest : public PatchActionFixture {
       InstallerPlatform child_platform{child_screen, child_keys, child_output};
       std::string message;
       try {
-        run_patch_action(child_platform, texts);
+        run_patch_action(child_platform, texts, system());
         message =
             (child_output.text.find('\a') != std::string::npos ? "B" : "-") + child_screen.dump();
       } catch (const PlatformFailure& failure) {
@@ -105,17 +112,32 @@ class PatchActionTest : public PatchActionFixture {
     }
     return run;
   }
+
+  // Runs the action expecting a refusal: the bell, `line` starting on row 6, and the folder
+  // exactly as it was.
+  void expect_refused_untouched(const std::string& line, const std::string& given = "") {
+    const auto before = folder_snapshot();
+    output.text.clear();
+    patch(given);
+    EXPECT_TRUE(bell_rang());
+    EXPECT_EQ(row(5), "");
+    // The row shows the line's start, up to 80 columns.
+    const std::string shown = row(6);
+    const std::size_t common = std::min(shown.size(), line.size());
+    EXPECT_EQ(shown.substr(0, common), line.substr(0, common));
+    EXPECT_GE(common, 40u) << shown;
+    EXPECT_EQ(folder_snapshot(), before);
+  }
 };
 
 TEST_F(PatchActionTest, MakesTheTranslatedImageAndCleansUp) {
   write_file("krv.smc", kImage);
-  leave_stale_outputs();
+  write_file("zozez.smc", "earlier result");
   choose_patcher();
   EXPECT_TRUE(read_file("zozez.smc") == kTranslated);
   EXPECT_TRUE(read_file("krv.smc") == kImage);
-  EXPECT_FALSE(file_exists("vtips.exe"));
-  EXPECT_FALSE(file_exists("zozez.ips"));
   EXPECT_TRUE(read_file("zozez.exe") == kDistribution);
+  EXPECT_EQ(folder_snapshot().size(), 3u) << "krv.smc, zozez.exe and zozez.smc, nothing else";
   // Header, an empty row, then the tool's own lines; the menu over it with entry 1 selected.
   EXPECT_EQ(row(1), "Veltrane - Traduction de Korvath");
   EXPECT_EQ(row(5), "");
@@ -128,14 +150,83 @@ TEST_F(PatchActionTest, MakesTheTranslatedImageAndCleansUp) {
 
 TEST_F(PatchActionTest, TwoRunsInARowGiveTheSameImage) {
   write_file("krv.smc", kImage);
-  run_patch_action(platform, texts);
-  run_patch_action(platform, texts);
+  patch();
+  patch();
   EXPECT_TRUE(read_file("zozez.smc") == kTranslated);
-  EXPECT_FALSE(file_exists("vtips.exe"));
+  EXPECT_TRUE(work_folders_left().empty());
+}
+
+// Whatever of the player's bears a name that the installer uses for its work is never opened,
+// renamed or deleted: the work happens in a folder of its own.
+TEST_F(PatchActionTest, ThePlayersFilesAreNeverTouched) {
+  const struct {
+    const char* name;
+    std::function<void()> arrange;
+  } cases[] = {
+      {"a text file named like the copy", [] { write_file("zozez.tmp", "my notes"); }},
+      {"a link named like the copy", [] { fs::create_symlink("krv.smc", "zozez.tmp"); }},
+      {"a FIFO named like the copy", [] { ASSERT_EQ(mkfifo("zozez.tmp", 0644), 0); }},
+      {"a folder named like the copy", [] { fs::create_directory("zozez.tmp"); }},
+      {"the release's zozez.ips, equal to the patch", [] { write_file("zozez.ips", kPatch); }},
+      {"an empty zozez.ips", [] { write_file("zozez.ips", ""); }},
+      {"a tool of the player's", [] { write_file("vtips.exe", "old tool"); }},
+      {"the tool as an earlier installer took it out", [] { write_file("vtips.exe", kTool); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    empty_current_folder();
+    write_file("zozez.exe", kDistribution);
+    write_file("krv.smc", kImage);
+    c.arrange();
+    auto expected = folder_snapshot();
+    patch();
+    EXPECT_FALSE(bell_rang()) << screen.dump();
+    EXPECT_TRUE(read_file("zozez.smc") == kTranslated);
+    auto after = folder_snapshot();
+    after.erase("zozez.smc");
+    EXPECT_EQ(after, expected);
+  }
+}
+
+// The result replaces what bears its name only by a rename: a link is replaced, never written
+// through; a folder of that name is refused with the result's line, and nothing is left.
+TEST_F(PatchActionTest, TheResultNeverGoesThroughALinkOrOverAFolder) {
+  TempDir elsewhere;
+  const std::string outside = elsewhere.file("outside.smc");
+  write_file(outside, "not mine to write");
+  write_file("krv.smc", kImage);
+  fs::create_symlink(outside, "zozez.smc");
+  patch();
+  EXPECT_FALSE(fs::is_symlink("zozez.smc"));
+  EXPECT_TRUE(read_file("zozez.smc") == kTranslated);
+  EXPECT_EQ(read_file(outside), "not mine to write");
+
+  fs::remove("zozez.smc");
+  fs::create_directory("zozez.smc");
+  write_file("zozez.smc/inside", "kept");
+  output.text.clear();
+  patch();
+  EXPECT_TRUE(bell_rang());
+  const std::string dump = screen.dump();
+  EXPECT_NE(dump.find("Le résultat n'a pas pu prendre le nom zozez.smc"), std::string::npos)
+      << dump;
+  EXPECT_EQ(dump.find("succès"), std::string::npos) << "the tool's success line is held back";
+  EXPECT_EQ(read_file("zozez.smc/inside"), "kept");
+  EXPECT_TRUE(work_folders_left().empty());
+}
+
+// An image that bears the result's name, or leads there, would be replaced by its own
+// translation: refused, nothing touched.
+TEST_F(PatchActionTest, AnImageUnderTheResultsNameIsRefused) {
+  write_file("zozez.smc", kImage);
+  fs::create_symlink("zozez.smc", "krv.smc");
+  expect_refused_untouched(
+      "La rom krv.smc porte le nom du résultat zozez.smc, ou y mène par un lien : elle serait "
+      "remplacée.");
 }
 
 TEST_F(PatchActionTest, ImageOfAnotherLengthIsRefusedAndNothingIsTouched) {
-  struct Case {
+  const struct {
     const char* name;
     std::string image;
   } cases[] = {
@@ -143,38 +234,83 @@ TEST_F(PatchActionTest, ImageOfAnotherLengthIsRefusedAndNothingIsTouched) {
       {"one byte more", kImage + "x"},
       {"empty", ""},
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     write_file("krv.smc", c.image);
-    leave_stale_outputs();
-    output.text.clear();
-    run_patch_action(platform, texts);
-    EXPECT_TRUE(bell_rang());
-    EXPECT_EQ(row(5), "");
-    EXPECT_EQ(row(6),
-              "La rom (krv.smc) est introuvable ou ne correspond pas au patch à appliquer. Véri");
+    expect_refused_untouched(
+        "La rom (krv.smc) est introuvable ou ne correspond pas au patch à appliquer. Véri");
     EXPECT_EQ(row(7).substr(0, 13), "fiez que krv.");
-    expect_stale_outputs_untouched();
-    EXPECT_TRUE(read_file("krv.smc") == c.image);
   }
 }
 
-TEST_F(PatchActionTest, MissingImageLeavesAnEmptyOneAndFailsTheSameWayTwice) {
-  for (int attempt = 1; attempt <= 2; ++attempt) {
-    SCOPED_TRACE(attempt);
-    output.text.clear();
-    run_patch_action(platform, texts);
-    EXPECT_TRUE(bell_rang());
-    EXPECT_EQ(row(6).substr(0, 23), "La rom (krv.smc) est in");
-    EXPECT_EQ(read_file("krv.smc"), "");
-    EXPECT_FALSE(file_exists("zozez.smc"));
+// What bears the image's name, when it is no image to read: one line naming it, and nothing
+// created, neither in the folder nor where a link leads.
+TEST_F(PatchActionTest, NoImageToReadIsSaidInOneLineAndNothingIsCreated) {
+  TempDir elsewhere;
+  const std::string outside = elsewhere.file("target_of_the_link");
+  const struct {
+    const char* name;
+    std::function<void()> arrange;
+    std::string given;
+    std::string line;
+  } cases[] = {
+      {"no krv.smc", [] {}, "",
+       "La rom (krv.smc) est introuvable dans ce dossier : placez-la dans le même dossier que"},
+      {"krv.smc a link that leads nowhere", [&] { fs::create_symlink(outside, "krv.smc"); }, "",
+       "krv.smc est un lien vers un fichier introuvable : rien n'a été modifié."},
+      {"krv.smc a folder", [] { fs::create_directory("krv.smc"); }, "",
+       "krv.smc est un dossier, pas une rom : rien n'a été modifié."},
+      {"a given image that is not there", [] {}, "Korvath.sfc",
+       "Le fichier Korvath.sfc est introuvable : vérifiez son nom et son dossier."},
+      {"a given FIFO", [] { ASSERT_EQ(mkfifo("image.fifo", 0644), 0); }, "image.fifo",
+       "image.fifo n'est pas un fichier ordinaire, pas une rom : rien n'a été modifié."},
+      {"a given device", [] { fs::create_symlink("/dev/zero", "zero.smc"); }, "zero.smc",
+       "zero.smc n'est pas un fichier ordinaire, pas une rom : rien n'a été modifié."},
+      {"a given folder", [] { fs::create_directory("roms"); }, "roms",
+       "roms est un dossier, pas une rom : rien n'a été modifié."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    empty_current_folder();
+    write_file("zozez.exe", kDistribution);
+    c.arrange();
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+      SCOPED_TRACE(attempt);
+      expect_refused_untouched(c.line, c.given);
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
+  }
+}
+
+// A read-only folder: the missing image is said so, and the right image gets the write
+// failure's line; neither ends the program, and nothing changes.
+TEST_F(PatchActionTest, ReadOnlyFolderIsSaidInOneLine) {
+  const struct {
+    const char* name;
+    bool image;
+    std::string line;
+  } cases[] = {
+      {"without an image", false, "La rom (krv.smc) est introuvable dans ce dossier"},
+      {"with the image", true, "Écriture impossible dans ce dossier : zozez.smc n'a pas été créé."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    empty_current_folder();
+    write_file("zozez.exe", kDistribution);
+    if (c.image) write_file("krv.smc", kImage);
+    const auto before = folder_snapshot();
+    const ChildRun run = run_action_in_read_only_folder();
+    EXPECT_EQ(run.failure, "");
+    EXPECT_TRUE(run.bell);
+    EXPECT_NE(run.screen.find("\n\n" + c.line), std::string::npos) << run.screen;
+    EXPECT_EQ(folder_snapshot(), before);
   }
 }
 
 // The program's own file, wherever it is and whatever zozez.exe stands in the folder, must hold
 // both pieces whole.
 TEST_F(PatchActionTest, MissingOrTruncatedDistributionFileIsRefusedBeforeAnythingChanges) {
-  struct Case {
+  const struct {
     const char* name;
     bool present;
     size_t length;
@@ -186,212 +322,105 @@ TEST_F(PatchActionTest, MissingOrTruncatedDistributionFileIsRefusedBeforeAnythin
   TempDir elsewhere;
   const std::string own_file = elsewhere.file("zozez (1).exe");
   write_file("krv.smc", kImage);
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     unlink(own_file.c_str());
     if (c.present) write_file(own_file, kDistribution.substr(0, c.length));
-    use_as_own_program(own_file);
-    leave_stale_outputs();
-    output.text.clear();
-    run_patch_action(platform, texts);
-    EXPECT_TRUE(bell_rang());
-    EXPECT_EQ(row(6).substr(0, 35), "Le fichier zozez.exe est introuvabl");
+    installer_ = std::make_unique<AssembledInstaller>(distribution::ImageKnowledge{}, own_file);
+    expect_refused_untouched("Le fichier zozez.exe est introuvable ou incomplet. Vérifiez qu'il a");
     EXPECT_EQ(file_exists(own_file), c.present) << "no empty file may be created";
-    expect_stale_outputs_untouched();
-    EXPECT_TRUE(read_file("zozez.exe") == kDistribution);
   }
 }
 
-TEST_F(PatchActionTest, ExtractedPiecesEqualTheBytesOfTheDistributionFile) {
-  const DistributionLayout layout = layout_of_distribution_file();
-  EXPECT_TRUE(extract_piece(platform, texts, layout.tool_base, layout.tool_length, "vtips.exe"));
-  EXPECT_TRUE(extract_piece(platform, texts, layout.patch_base, layout.patch_length, "zozez.ips"));
-  EXPECT_TRUE(read_file("vtips.exe") == read_file(VTIPS_PATH));
-  EXPECT_TRUE(read_file("zozez.ips") == read_file(SAMPLE_DIR "/zozez.ips"));
-  EXPECT_EQ(read_file("zozez.ips").size(), static_cast<size_t>(layout.patch_length));
-}
-
-// Written over a longer file, the piece is not whole: the old tail would follow the end marker.
-TEST_F(PatchActionTest, ExtractionOverALongerFileIsNotWhole) {
-  const DistributionLayout layout = layout_of_distribution_file();
-  write_file("zozez.ips", kPatch + test_support::bytes({0x00, 0x10, 0x00}));
-  EXPECT_FALSE(extract_piece(platform, texts, layout.patch_base, layout.patch_length, "zozez.ips"));
-  write_file("vtips.exe", "a shorter file");
-  EXPECT_TRUE(extract_piece(platform, texts, layout.tool_base, layout.tool_length, "vtips.exe"));
-  EXPECT_TRUE(read_file("vtips.exe") == kTool);
-}
-
-// An output name that leads to the image or to the distribution file is refused before
-// anything is deleted: the bell, one message, and every name and byte as it was.
-TEST_F(PatchActionTest, OutputThatLeadsToAnInputIsRefusedAndNothingIsTouched) {
-  const struct {
-    const char* name;
-    std::function<void()> arrange;
-  } cases[] = {
-      {"the image moved to zozez.smc and linked back",
-       [] {
-         fs::rename("krv.smc", "zozez.smc");
-         fs::create_symlink("zozez.smc", "krv.smc");
-       }},
-      {"the image moved to vtips.exe and linked back through a second link",
-       [] {
-         fs::rename("krv.smc", "vtips.exe");
-         fs::create_symlink("vtips.exe", "other");
-         fs::create_symlink("other", "krv.smc");
-       }},
-      {"zozez.smc a link to the image", [] { fs::create_symlink("krv.smc", "zozez.smc"); }},
-      {"zozez.smc a hard link of the image", [] { fs::create_hard_link("krv.smc", "zozez.smc"); }},
-      {"zozez.ips a link to zozez.exe", [] { fs::create_symlink("zozez.exe", "zozez.ips"); }},
-      {"vtips.exe a hard link of zozez.exe",
-       [] { fs::create_hard_link("zozez.exe", "vtips.exe"); }},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    empty_current_folder();
-    write_file("zozez.exe", kDistribution);
-    write_file("krv.smc", kImage);
-    c.arrange();
-    const auto before = folder_snapshot();
-    output.text.clear();
-    run_patch_action(platform, texts);
-    EXPECT_TRUE(bell_rang());
-    EXPECT_EQ(row(5), "");
-    EXPECT_EQ(row(6).substr(0, 62),
-              "Le fichier zozez.smc, zozez.ips ou vtips.exe est un lien vers ");
-    EXPECT_EQ(folder_snapshot(), before);
-    EXPECT_TRUE(read_file("krv.smc") == kImage);
-  }
-}
-
-// Old outputs that the deletes cannot remove (a folder that cannot be written to), files of the
-// player's under the pieces' names, and a folder where the copy cannot be written: the bell, one
-// message, no tool run, nothing deleted or written.
-TEST_F(PatchActionTest, OutputsThatCannotBeDeletedAreRefused) {
-  TempDir elsewhere;
-  ASSERT_EQ(chmod(elsewhere.path().c_str(), 0777), 0);
-  const std::string outside = elsewhere.file("written_through_a_link");
-  const std::string leftover = "Impossible de supprimer zozez.smc, zozez.ips ou vtips.exe, restés";
-  const std::string player_patch = "Le fichier zozez.ips n'a pas été créé par l'installation : il";
-  const std::string player_tool = "Le fichier vtips.exe n'a pas été créé par l'installation : il";
-  const struct {
-    const char* name;
-    bool writable_folder;
-    std::function<void()> arrange;
-    std::string message;  // the start of the message on row 6
-  } cases[] = {
-      {"read-only folder: the pieces left by an earlier run, an old image", false,
-       [] {
-         write_file("zozez.ips", kPatch);
-         write_file("vtips.exe", kTool);
-         write_file("zozez.smc", "old image");
-         chmod("zozez.ips", 0666);
-         chmod("vtips.exe", 0777);
-         chmod("zozez.smc", 0666);
-       },
-       leftover},
-      {"read-only folder: a patch cut short by a run that was stopped", false,
-       [] {
-         write_file("zozez.ips", kPatch.substr(0, 70'000));
-         chmod("zozez.ips", 0666);
-       },
-       leftover},
-      {"read-only folder: a whole patch with three more bytes, the tool, an old image", false,
-       [] {
-         // Read after the end marker, the three more bytes truncate the image to 4,096 bytes.
-         write_file("zozez.ips", kPatch + test_support::bytes({0x00, 0x10, 0x00}));
-         write_file("vtips.exe", kTool);
-         write_file("zozez.smc", "old image");
-         chmod("zozez.ips", 0666);
-         chmod("vtips.exe", 0777);
-         chmod("zozez.smc", 0666);
-       },
-       player_patch},
-      {"read-only folder: an old image alone", false,
-       [] {
-         write_file("zozez.smc", kImage);
-         chmod("zozez.smc", 0666);
-       },
-       "Écriture impossible dans ce dossier : zozez.smc n'a pas été créé."},
-      {"read-only folder: vtips.exe a link to nowhere", false,
-       [&] { fs::create_symlink(outside, "vtips.exe"); }, player_tool},
-      {"a folder named zozez.ips", true,
-       [] {
-         write_file("zozez.smc", "old image");
-         fs::create_directory("zozez.ips");
-         write_file("vtips.exe", kTool);
-       },
-       player_patch},
-      {"a tool of the player's", true, [] { write_file("vtips.exe", "old tool"); }, player_tool},
-      {"a folder named like the temporary copy", true, [] { fs::create_directory("zozez.tmp"); },
-       "Le fichier zozez.tmp n'a pas été créé par l'installation : il"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    empty_current_folder();
-    write_file("zozez.exe", kDistribution);
-    write_file("krv.smc", kImage);
-    c.arrange();
-    const auto expected = folder_snapshot();
-    const ChildRun run = run_action_as_unprivileged_user(c.writable_folder);
-    EXPECT_EQ(run.failure, "");
-    EXPECT_TRUE(run.bell);
-    EXPECT_NE(run.screen.find("\n\n" + c.message), std::string::npos) << run.screen;
-    EXPECT_EQ(run.screen.find("Patch appliqu"), std::string::npos);
-    EXPECT_EQ(folder_snapshot(), expected);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
-  }
-}
-
-// While another installer holds the image's lock, the action refuses and touches nothing; once
+// While another installer holds the folder's lock, the action refuses and touches nothing; once
 // the lock is free again, the action goes through.
-TEST_F(PatchActionTest, ImageLockedByAnotherInstallerIsRefused) {
+TEST_F(PatchActionTest, FolderLockedByAnotherInstallerIsRefused) {
   write_file("krv.smc", kImage);
-  leave_stale_outputs();
   {
-    const ExclusiveLock other_installer("krv.smc");
-    ASSERT_TRUE(other_installer.held());
-    run_patch_action(platform, texts);
-    EXPECT_TRUE(bell_rang());
-    EXPECT_EQ(row(6),
-              "Une autre installation est en cours dans ce dossier (krv.smc est verrouillé). At");
-    expect_stale_outputs_untouched();
-    EXPECT_TRUE(read_file("krv.smc") == kImage);
+    const std::unique_ptr<FolderLock> other_installer = open_current_folder()->lock();
+    ASSERT_NE(other_installer, nullptr);
+    expect_refused_untouched(
+        "Une autre installation est en cours dans ce dossier. Attendez qu'elle se termine, puis "
+        "recommencez.");
   }
   output.text.clear();
-  run_patch_action(platform, texts);
+  patch();
   EXPECT_FALSE(bell_rang());
   EXPECT_TRUE(read_file("zozez.smc") == kTranslated);
 }
 
-// The lock is held through every command line, up to the last delete: an interpreter named by
-// COMSPEC, which asks flock(1) about the image before it carries each line out, finds it taken.
-// The front end writes the copy itself, under a temporary name, and the tool patches that.
-TEST_F(PatchActionTest, LockIsHeldWhileEveryCommandRuns) {
+// Two installers in one folder, one on krv.smc and one given another copy: while the first is in
+// the middle of its tool's run, the second says that another installation is at work and
+// touches nothing; the first's result is the translated image.
+TEST_F(PatchActionTest, TwoInstallersInOneFolderNeverMix) {
+  TempDir tools;
+  const std::string started = tools.file("started");
+  const StandInInterpreter interpreter("touch '" + started + "'; sleep 1\n" + kToolInterpreter);
+  write_file("krv.smc", kImage);
+  write_file("copie.smc", kImage);
+  const pid_t first = fork();
+  if (first == 0) {
+    ScreenModel child_screen;
+    ScriptedKeys child_keys;
+    StringSink child_output;
+    InstallerPlatform child_platform{child_screen, child_keys, child_output};
+    run_patch_action(child_platform, texts, system());
+    _exit(child_screen.dump().find("succès") != std::string::npos ? 0 : 1);
+  }
+  while (!file_exists(started)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ::unsetenv("COMSPEC");
+  patch("copie.smc");
+  EXPECT_TRUE(bell_rang());
+  EXPECT_EQ(row(6),
+            "Une autre installation est en cours dans ce dossier. Attendez qu'elle se termine");
+  int status = -1;
+  waitpid(first, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first said success";
+  EXPECT_TRUE(read_file("zozez.smc") == kTranslated);
+  EXPECT_TRUE(work_folders_left().empty());
+}
+
+// The lock is held through the tool's run, which happens in the work folder: an interpreter
+// named by COMSPEC asks flock(1) about the player's folder before it carries the line out.
+TEST_F(PatchActionTest, LockIsHeldWhileTheToolRunsInTheWorkFolder) {
   TempDir tools;
   const std::string log = tools.file("log");
-  // Called as: interpreter.sh /C LINE
   const StandInInterpreter interpreter(
-      R"(if flock --nonblock krv.smc true; then state=free; else state=locked; fi
-echo "$state $2" >> ")" +
-      log +
-      R"("
-set -- $2
-case $1 in
-  del) rm -f "$2" ;;
-  copy) cp "$2" "$3" ;;
-  vtips.exe) chmod +x vtips.exe; ./vtips.exe "$2" "$3" "$4" ;;
-esac
-)");
+      "if flock --nonblock .. true; then state=free; else state=locked; fi\n"
+      "echo \"$state|$2|$(ls | LC_ALL=C sort | tr '\\n' ' ')\" >> '" +
+      log + "'\n" + kToolInterpreter);
   write_file("krv.smc", kImage);
-  run_patch_action(platform, texts);
+  patch();
   EXPECT_EQ(read_file(log),
-            "locked del zozez.ips >nul\n"
-            "locked del vtips.exe >nul\n"
-            "locked vtips.exe a zozez.ips zozez.tmp\n"
-            "locked del zozez.ips >nul\n"
-            "locked del vtips.exe >nul\n");
+            "locked|vtips.exe a zozez.ips zozez.tmp|vtips.exe zozez-travail.txt zozez.ips "
+            "zozez.tmp \n");
   EXPECT_TRUE(read_file("zozez.smc") == kTranslated);
-  EXPECT_TRUE(ExclusiveLock("krv.smc").held()) << "released at the end";
+  EXPECT_NE(open_current_folder()->lock(), nullptr) << "released at the end";
+}
+
+// What a run killed outright left is removed by the next: a work folder known by its mark, with
+// the files a run makes in it. A folder of that name without the mark, and a player's file in a
+// marked one, stay.
+TEST_F(PatchActionTest, WorkLeftByAKilledRunIsRemovedByTheNext) {
+  const std::string mark =
+      "Dossier de travail de l'installation de la traduction de Korvath (zozez.exe).\n"
+      "Il est supprimé à la fin de l'installation, ou par la suivante.\n";
+  fs::create_directory("zozez-travail-0a1b2c");
+  for (const char* name : {"zozez.tmp", "zozez.ips", "vtips.exe"}) {
+    write_file(std::string("zozez-travail-0a1b2c/") + name, "half");
+  }
+  write_file("zozez-travail-0a1b2c/zozez-travail.txt", mark);
+  fs::create_directory("zozez-travail-unmarked");
+  write_file("zozez-travail-unmarked/zozez.tmp", "mine");
+  fs::create_directory("zozez-travail-with-mine");
+  write_file("zozez-travail-with-mine/zozez-travail.txt", mark);
+  write_file("zozez-travail-with-mine/notes.txt", "mine");
+  write_file("krv.smc", kImage);
+  patch();
+  EXPECT_TRUE(read_file("zozez.smc") == kTranslated);
+  EXPECT_FALSE(fs::exists("zozez-travail-0a1b2c"));
+  EXPECT_EQ(read_file("zozez-travail-unmarked/zozez.tmp"), "mine");
+  EXPECT_EQ(read_file("zozez-travail-with-mine/notes.txt"), "mine");
 }
 
 // Keys typed while the action runs, or queued before it started, are dropped when it ends: Down
@@ -402,7 +431,7 @@ TEST_F(PatchActionTest, KeysTypedDuringTheActionAreDropped) {
   keys.add("\x1b[B");
   keys.add("\r");
   keys.add("\r");
-  EXPECT_THROW(run_front_end(platform), NoMoreKeys);
+  EXPECT_THROW(run_front_end(platform, system()), NoMoreKeys);
   EXPECT_NE(screen.dump().find("Patch appliqué avec succès !"), std::string::npos);
   EXPECT_EQ(screen.dump().find("Légalement"), std::string::npos);
   EXPECT_EQ(screen.cell(11, 32).attribute, 0x1F) << "entry 1 still selected";
@@ -414,13 +443,12 @@ TEST_F(PatchActionTest, KeysTypedDuringTheActionAreDropped) {
 TEST_F(PatchActionTest, ToolThatFailsLeavesTheEarlierResult) {
   const StandInInterpreter interpreter(R"(set -- $2
 case $1 in
-  del) rm -f "$2" ;;
   vtips.exe) echo "zozez.tmp: erreur" >&2; printf 'half' > "$4"; exit 1 ;;
 esac
 )");
   write_file("krv.smc", kImage);
   write_file("zozez.smc", "earlier result");
-  run_patch_action(platform, texts);
+  patch();
   EXPECT_TRUE(bell_rang());
   EXPECT_NE(
       screen.dump().find("zozez.tmp: erreur\nLe patch n'a pas pu être appliqué : zozez.smc n'a "
@@ -428,7 +456,7 @@ esac
       std::string::npos)
       << screen.dump();
   EXPECT_EQ(read_file("zozez.smc"), "earlier result");
-  for (const char* name : {"zozez.tmp", "zozez.ips", "vtips.exe"}) EXPECT_FALSE(file_exists(name));
+  EXPECT_TRUE(work_folders_left().empty());
 }
 
 }  // namespace

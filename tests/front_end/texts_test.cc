@@ -30,11 +30,6 @@ TEST_F(TextsTest, ComposedTexts) {
       {"translation_kind", texts.translation_kind, "Traduction Anglais - Français"},
       {"title_line", texts.title_line, "Veltrane - Traduction de Korvath"},
       {"help_line", texts.help_line, "Utiliser ↑↓ pour naviguer. ENTREE pour séléctionner"},
-      {"copy_command", texts.copy_command, "copy krv.smc zozez.smc >nul"},
-      {"tool_command", texts.tool_command, tool + " a zozez.ips zozez.smc"},
-      {"delete_target_command", texts.delete_target_command, "del zozez.smc >nul"},
-      {"delete_patch_command", texts.delete_patch_command, "del zozez.ips >nul"},
-      {"delete_tool_command", texts.delete_tool_command, "del " + tool + " >nul"},
       {"tool_file_name", texts.tool_file_name, "vtips.exe"},
       {"busy_text", texts.busy_text, "Opération en cours..."},
       {"mail_command", texts.mail_command, "start mailto:orvendal@veltrane.example.org"},
@@ -44,17 +39,8 @@ TEST_F(TextsTest, ComposedTexts) {
        "krv.smc est dans le même dossier que l'utilitaire de distribution ou qu'il s'agit de la "
        "bonne version de la rom."},
       {"busy_folder_text", texts.busy_folder_text,
-       "Une autre installation est en cours dans ce dossier (krv.smc est verrouillé). Attendez "
-       "qu'elle se termine, puis recommencez."},
-      {"linked_file_text", texts.linked_file_text,
-       "Le fichier zozez.smc, zozez.ips ou " + tool +
-           " est un lien vers krv.smc ou zozez.exe : il "
-           "serait effacé ou écrasé. Rien n'a été modifié. Supprimez ce lien et placez la rom "
-           "d'origine sous le nom krv.smc."},
-      {"leftover_text", texts.leftover_text,
-       "Impossible de supprimer zozez.smc, zozez.ips ou " + tool +
-           ", restés d'une installation "
-           "précédente. Vérifiez que le dossier est accessible en écriture, puis recommencez."},
+       "Une autre installation est en cours dans ce dossier. Attendez qu'elle se termine, puis "
+       "recommencez."},
       {"legal_text", texts.legal_text,
        "Légalement, vous devez posseder la cartouche originale pour pouvoir utiliser et patcher "
        "la rom. Veltrane n'est en aucunement responsable. Modifier nos traductions et ce "
@@ -109,6 +95,11 @@ TEST_F(TextsTest, ImageAndResultLines) {
        "Le résultat n'est pas la rom traduite attendue : zozez.smc n'a pas été créé."},
       {"rename_failed_text", texts.rename_failed_text,
        "Le résultat n'a pas pu prendre le nom zozez.smc : vérifiez ce qui porte ce nom."},
+      {"tool_success_text", texts.tool_success_text, "Patch appliqué avec succès !"},
+      {"dangling link", unreadable_image_line(texts, "krv.smc", NameKind::kDanglingLink, false),
+       "krv.smc est un lien vers un fichier introuvable : rien n'a été modifié."},
+      {"given and missing", unreadable_image_line(texts, "a.sfc", NameKind::kNothing, true),
+       "Le fichier a.sfc est introuvable : vérifiez son nom et son dossier."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,10 +107,11 @@ TEST_F(TextsTest, ImageAndResultLines) {
     EXPECT_LE(c.text.size(), 80u);
     EXPECT_EQ(c.text.find('?'), std::string::npos) << "a letter that CP437 lacks";
   }
-  // The one line that names a file of the player's is longer than a row: it wraps once.
-  EXPECT_EQ(utf8_from_cp437(player_file_line(texts, texts.patch_file_name)),
-            "Le fichier zozez.ips n'a pas été créé par l'installation : il n'a pas été effacé. "
-            "Déplacez-le ou renommez-le, puis recommencez.");
+  // The refusal of a wrong dump names the file that was tried where it names krv.smc.
+  EXPECT_EQ(utf8_from_cp437(image_error_line(texts, cp437_from_utf8("Korvath.sfc"))),
+            "La rom (Korvath.sfc) est introuvable ou ne correspond pas au patch à appliquer. "
+            "Vérifiez que Korvath.sfc est dans le même dossier que l'utilitaire de distribution ou "
+            "qu'il s'agit de la bonne version de la rom.");
   EXPECT_LE(texts.temporary_tool_command.size(), kLongestCommandLine);
 }
 
@@ -138,8 +130,7 @@ TEST_F(TextsTest, StoredAsCp437Bytes) {
 // Command lines are plain ASCII and fit the interpreter's 124 characters; header lines fit a row.
 TEST_F(TextsTest, CommandLinesAndHeaderLinesFit) {
   for (const std::string* command :
-       {&texts.mail_command, &texts.browser_command, &texts.copy_command, &texts.tool_command,
-        &texts.delete_target_command, &texts.delete_patch_command, &texts.delete_tool_command}) {
+       {&texts.mail_command, &texts.browser_command, &texts.temporary_tool_command}) {
     SCOPED_TRACE(*command);
     EXPECT_LE(command->size(), kLongestCommandLine);
     for (char c : *command) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
@@ -148,9 +139,9 @@ TEST_F(TextsTest, CommandLinesAndHeaderLinesFit) {
        {&texts.title_line, &texts.help_line, &texts.credit_line, &texts.notice_line}) {
     EXPECT_LT(line->size(), 80u);
   }
-  // The tool's name is written three times; the three agree.
-  EXPECT_EQ(texts.tool_command.substr(0, texts.tool_file_name.size()), texts.tool_file_name);
-  EXPECT_EQ(texts.delete_tool_command, "del " + texts.tool_file_name + " >nul");
+  // The tool's line is made from its file name.
+  EXPECT_EQ(texts.temporary_tool_command.substr(0, texts.tool_file_name.size()),
+            texts.tool_file_name);
 }
 
 // The six labels come from the constant list, padded to 16 bytes; a seventh read is "Out of DATA".
@@ -180,10 +171,10 @@ TEST_F(TextsTest, MenuLabelsArePadded) {
 TEST_F(TextsTest, PageWordings) {
   const Texts page = page_texts(texts);
   const std::string Texts::*changed[] = {
-      &Texts::distribution_file_name, &Texts::image_error_text, &Texts::distribution_error_text,
-      &Texts::busy_folder_text,       &Texts::linked_file_text, &Texts::leftover_text,
-      &Texts::player_file_suffix,     &Texts::disk_full_text,   &Texts::write_error_text,
-      &Texts::rename_failed_text,
+      &Texts::distribution_file_name, &Texts::image_error_text,   &Texts::distribution_error_text,
+      &Texts::busy_folder_text,       &Texts::disk_full_text,     &Texts::write_error_text,
+      &Texts::rename_failed_text,     &Texts::search_text,        &Texts::missing_image_suffix,
+      &Texts::given_missing_suffix,   &Texts::image_request_text,
   };
   for (const auto text : changed) {
     const std::string wording = utf8_from_cp437(page.*text);
@@ -194,16 +185,30 @@ TEST_F(TextsTest, PageWordings) {
       EXPECT_EQ(wording.find(word), std::string::npos) << word;
     }
   }
-  EXPECT_NE(utf8_from_cp437(page.image_error_text).find("« Choisir la rom »"), std::string::npos)
-      << "the page's button, by its label";
+  for (const auto text :
+       {&Texts::image_error_text, &Texts::missing_image_suffix, &Texts::image_request_text}) {
+    EXPECT_NE(utf8_from_cp437(page.*text).find("« Choisir la rom »"), std::string::npos)
+        << "the page's button, by its label";
+  }
+  EXPECT_EQ(image_error_line(page, cp437_from_utf8("コルヴァス.sfc")).find("krv.smc"),
+            std::string::npos)
+      << "a refusal names the file given";
+  EXPECT_EQ(texts.image_request_text, "") << "only the page asks for an image";
   const std::string Texts::*same[] = {
-      &Texts::title_line,           &Texts::help_line,         &Texts::credit_line,
-      &Texts::notice_line,          &Texts::legal_text,        &Texts::info_text,
-      &Texts::browser_text,         &Texts::mail_text,         &Texts::farewell_text,
-      &Texts::browser_command,      &Texts::mail_command,      &Texts::image_used_prefix,
-      &Texts::checksum_prefix,      &Texts::checksum_middle,   &Texts::checksum_suffix,
-      &Texts::translated_prefix,    &Texts::translated_suffix, &Texts::tool_failed_text,
-      &Texts::result_mismatch_text, &Texts::busy_text,         &Texts::target_image_name,
+      &Texts::title_line,           &Texts::help_line,
+      &Texts::credit_line,          &Texts::notice_line,
+      &Texts::legal_text,           &Texts::info_text,
+      &Texts::browser_text,         &Texts::mail_text,
+      &Texts::farewell_text,        &Texts::browser_command,
+      &Texts::mail_command,         &Texts::image_used_prefix,
+      &Texts::checksum_prefix,      &Texts::checksum_middle,
+      &Texts::checksum_suffix,      &Texts::translated_prefix,
+      &Texts::translated_suffix,    &Texts::tool_failed_text,
+      &Texts::result_mismatch_text, &Texts::busy_text,
+      &Texts::target_image_name,    &Texts::tool_success_text,
+      &Texts::patch_file_name,      &Texts::temporary_image_name,
+      &Texts::missing_image_prefix, &Texts::is_folder_suffix,
+      &Texts::unreachable_suffix,   &Texts::archive_damaged_suffix,
   };
   for (const auto text : same) {
     SCOPED_TRACE(utf8_from_cp437(texts.*text));

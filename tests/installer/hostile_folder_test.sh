@@ -3,10 +3,14 @@
 # folders that a player or a second installer makes hostile:
 #   - the image moved to zozez.smc and linked back as krv.smc: refused, the
 #     image still there;
-#   - a patch of the player's under the name zozez.ips: refused, never deleted;
-#   - old outputs in a folder that the player cannot write to (as the user
-#     "nobody" when the test runs as root): refused, the old files as they were;
-#   - the image locked by another process: refused, nothing touched; once the
+#   - files of the player's under the names the installer works with (the
+#     release's zozez.ips, a zozez.tmp, a vtips.exe): the translated image is
+#     made, and they are as they were;
+#   - a folder that the player cannot write to (as the user "nobody" when the
+#     test runs as root), with and without the image: one line each, nothing
+#     touched, the program goes on;
+#   - krv.smc a link that leads nowhere: one line, nothing created;
+#   - the folder locked by another process: refused, nothing touched; once the
 #     lock is free, the same installer makes the translated image;
 #   - two installers in one folder, Enter in both at once: one makes the
 #     translated image, the other does the same after it or refuses.
@@ -40,10 +44,11 @@ on_failure() {
 }
 
 success="Patch appliqué avec succès !"
-busy="Une autre installation est en cours dans ce dossier (krv.smc est verrouillé)."
-linked="Le fichier zozez.smc, zozez.ips ou vtips.exe est un lien vers krv.smc ou"
-leftover="Impossible de supprimer zozez.smc, zozez.ips ou vtips.exe, restés d'une installa"
-players_patch="Le fichier zozez.ips n'a pas été créé par l'installation : il n'a pas été effacé"
+busy="Une autre installation est en cours dans ce dossier. Attendez qu'elle se termine"
+linked="La rom krv.smc porte le nom du résultat zozez.smc, ou y mène par un lien : elle"
+read_only="Écriture impossible dans ce dossier : zozez.smc n'a pas été créé."
+missing="La rom (krv.smc) est introuvable dans ce dossier : placez-la dans le même dossie"
+dangling="krv.smc est un lien vers un fichier introuvable : rien n'a été modifié."
 
 # The pane's text; the messages looked for lie on one row.
 screen_of() { tm capture-pane -p -t "$1"; }
@@ -84,50 +89,61 @@ cmp -s "$work/linked/zozez.smc" "$image" || fail "the image has changed or gone"
 [ "$(readlink "$work/linked/krv.smc")" = zozez.smc ] || fail "krv.smc is no longer the link"
 [ "$(listing linked)" = "krv.smc zozez.exe zozez.smc " ] || fail "the folder holds: $(listing linked)"
 
-echo "== a patch of the player's under the name zozez.ips"
+echo "== files of the player's under the names the installer works with"
 new_folder players
-# A whole patch and three more bytes, which would truncate the image to 4,096 bytes: not the
-# installer's own patch, so never deleted.
-{ cat "$(dirname "$image")/zozez.ips"; printf '\x00\x10\x00'; } >"$work/players/zozez.ips"
+python3 "$here/../release/extract_piece.py" "$distribution" patch "$work/players/zozez.ips"
+printf 'my notes' >"$work/players/zozez.tmp"
+printf 'my tool' >"$work/players/vtips.exe"
 (cd "$work/players" && sha256sum * >"$work/players.sums")
 start_installer players players
-patch_and_expect players "$players_patch"
-shows players "$success" && fail "a success over the player's patch"
-(cd "$work/players" && sha256sum --quiet -c "$work/players.sums") || fail "the folder's files have changed"
-[ "$(listing players)" = "krv.smc zozez.exe zozez.ips " ] || fail "the folder holds: $(listing players)"
+patch_and_expect players "$success"
+(cd "$work/players" && sha256sum --quiet -c "$work/players.sums") || fail "the player's files have changed"
+cmp -s "$work/players/zozez.smc" "$translated" || fail "zozez.smc is not the translated image"
+[ "$(listing players)" = "krv.smc vtips.exe zozez.exe zozez.ips zozez.smc zozez.tmp " ] ||
+  fail "the folder holds: $(listing players)"
 
-echo "== old outputs in a folder that cannot be written to"
-new_folder readonly
-# The tool and the patch as an earlier run took them out, and an earlier result.
-python3 "$here/../release/extract_piece.py" "$distribution" patch "$work/readonly/zozez.ips"
-python3 "$here/../release/extract_piece.py" "$distribution" tool "$work/readonly/vtips.exe"
-printf 'old image' >"$work/readonly/zozez.smc"
-chmod 666 "$work/readonly/zozez.ips" "$work/readonly/vtips.exe" "$work/readonly/zozez.smc"
-(cd "$work/readonly" && sha256sum * >"$work/readonly.sums")
-if [ "$(id -u)" = 0 ]; then
-  # Permissions do not hold root back: the installer runs as "nobody" in root's folder.
-  chmod 755 "$work/readonly"
-  start_installer readonly readonly setpriv --reuid=nobody --regid=nogroup --clear-groups
-else
-  chmod 555 "$work/readonly"
-  start_installer readonly readonly
-fi
-patch_and_expect readonly "$leftover"
-shows readonly "$success" && fail "a success over old outputs"
-(cd "$work/readonly" && sha256sum --quiet -c "$work/readonly.sums") || fail "the folder's files have changed"
-[ "$(listing readonly)" = "krv.smc vtips.exe zozez.exe zozez.ips zozez.smc " ] ||
-  fail "the folder holds: $(listing readonly)"
+echo "== a folder that cannot be written to, with and without the image"
+for case in with without; do
+  new_folder "readonly-$case"
+  [ "$case" = with ] || rm "$work/readonly-$case/krv.smc"
+  printf 'old image' >"$work/readonly-$case/zozez.smc"
+  if [ "$(id -u)" = 0 ]; then
+    # Permissions do not hold root back: the installer runs as "nobody" in root's folder.
+    chmod 755 "$work/readonly-$case"
+    start_installer "readonly-$case" "readonly-$case" setpriv --reuid=nobody --regid=nogroup --clear-groups
+  else
+    chmod 555 "$work/readonly-$case"
+    start_installer "readonly-$case" "readonly-$case"
+  fi
+  expected=$read_only
+  [ "$case" = with ] || expected=$missing
+  patch_and_expect "readonly-$case" "$expected"
+  shows "readonly-$case" "Path/File access error" && fail "the program ended"
+  [ "$(cat "$work/readonly-$case/zozez.smc")" = "old image" ] || fail "zozez.smc has changed"
+done
+[ "$(listing readonly-without)" = "zozez.exe zozez.smc " ] ||
+  fail "the folder holds: $(listing readonly-without)"
 
-echo "== the image locked by another process"
+echo "== krv.smc a link that leads nowhere"
+new_folder dangling
+rm "$work/dangling/krv.smc"
+ln -s "$work/elsewhere/krv.smc" "$work/dangling/krv.smc"
+mkdir "$work/elsewhere"
+start_installer dangling dangling
+patch_and_expect dangling "$dangling"
+[ -z "$(ls -A "$work/elsewhere")" ] || fail "a file was created through the link"
+[ "$(listing dangling)" = "krv.smc zozez.exe " ] || fail "the folder holds: $(listing dangling)"
+
+echo "== the folder locked by another process"
 new_folder locked
-tm new-session -d -s holder -c "$work/locked" "flock krv.smc sh -c 'echo held; read line'; sleep 600"
+tm new-session -d -s holder -c "$work/locked" "flock . sh -c 'echo held; read line'; sleep 600"
 wait_until "the lock taken" shows holder "held"
 start_installer locked locked
 patch_and_expect locked "$busy"
 [ "$(listing locked)" = "krv.smc zozez.exe " ] || fail "the folder holds: $(listing locked)"
 cmp -s "$work/locked/krv.smc" "$image" || fail "krv.smc has changed"
 tm send-keys -t holder Enter # the holder ends and the lock is free
-wait_until "the lock given back" flock --nonblock "$work/locked/krv.smc" true
+wait_until "the lock given back" flock --nonblock "$work/locked" true
 patch_and_expect locked "$success"
 cmp -s "$work/locked/zozez.smc" "$translated" || fail "zozez.smc is not the translated image"
 

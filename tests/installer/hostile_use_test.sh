@@ -137,45 +137,45 @@ folder_holds "krv.smc zozez.exe " || fail "the folder holds: $(cd "$run/folder" 
 
 echo "== a run cut short by a signal while the tool works"
 # The interpreter stands in for a tool that takes its time; the signal ends it with the front end.
-# No zozez.smc but the earlier one is left, nor any temporary file.
+# No zozez.smc but the earlier one is left, nor any work folder. A run killed outright cannot
+# clean up: the next one removes what it left, and patches.
 cat > "$work/slow-interpreter" <<EOF
 #!/bin/sh
 case "\$2" in
   vtips.exe*) echo \$\$ > '$work/tool-pid'; exec sleep 600 ;;
-  "del "*) set -- \$2; rm -f "\$2" ;;
 esac
 EOF
 chmod +x "$work/slow-interpreter"
 gone() { ! kill -0 "$1" 2>/dev/null; }
-for signal in TERM HUP; do
+work_folders() { (cd "$run/folder" && ls -d zozez-travail-* 2>/dev/null | wc -l); }
+for signal in TERM HUP KILL; do
   rm -f "$work/tool-pid"
   start "cut-$signal" true "" "COMSPEC=$work/slow-interpreter"
   printf 'earlier result' > "$run/folder/zozez.smc"
   wait_until "the menu" pane_has "Quitter"
   tm send-keys -t t Enter
   wait_until "the tool's run" [ -s "$work/tool-pid" ]
-  [ -e "$run/folder/zozez.tmp" ] || fail "no copy under the temporary name"
+  compgen -G "$run/folder/zozez-travail-*/zozez.tmp" >/dev/null || fail "no copy in a work folder"
   front_end=$(cat "$run/pid")
   tool=$(cat "$work/tool-pid")
-  if [ "$signal" = TERM ]; then
-    kill -TERM "$front_end" "$tool"
-    wait_until "the end" ended
-    [ "$(cat "$run/status")" = 143 ] || fail "exit status $(cat "$run/status"), expected 143"
-    cmp -s "$run/before" "$run/after" || fail "terminal mode changed"
-  else
-    stop_tmux_server # the terminal closes: SIGHUP to the front end and the tool
-  fi
+  case $signal in
+    TERM)
+      kill -TERM "$front_end" "$tool"
+      wait_until "the end" ended
+      [ "$(cat "$run/status")" = 143 ] || fail "exit status $(cat "$run/status"), expected 143"
+      cmp -s "$run/before" "$run/after" || fail "terminal mode changed" ;;
+    HUP) stop_tmux_server ;; # the terminal closes: SIGHUP to the front end and the tool
+    KILL) kill -KILL "$front_end" "$tool" ;;
+  esac
   wait_until "the front end's end" gone "$front_end"
   wait_until "the tool's end" gone "$tool"
   [ "$(cat "$run/folder/zozez.smc")" = "earlier result" ] || fail "the earlier zozez.smc has changed"
-  # On its way out the front end removed what it was writing.
-  folder_holds "krv.smc zozez.exe zozez.smc " || fail "the folder holds: $(cd "$run/folder" && ls -A)"
-  # A run that could not clean up (SIGKILL) leaves its copy and its pieces, the last one cut short:
-  # the next one, with the front end's own interpreter, removes them and patches.
-  head -c 100000 "$image" >"$run/folder/zozez.tmp"
-  python3 "$here/../release/extract_piece.py" "$distribution" tool "$run/folder/vtips.exe"
-  python3 "$here/../release/extract_piece.py" "$distribution" patch "$work/patch"
-  head -c 5000 "$work/patch" >"$run/folder/zozez.ips"
+  if [ "$signal" = KILL ]; then
+    [ "$(work_folders)" = 1 ] || fail "the killed run left $(work_folders) work folders"
+  else
+    # On its way out the front end removed what it was writing.
+    folder_holds "krv.smc zozez.exe zozez.smc " || fail "the folder holds: $(cd "$run/folder" && ls -A)"
+  fi
   start "cut-$signal" true ""
   wait_until "the menu" pane_has "Quitter"
   tm send-keys -t t Enter

@@ -5,7 +5,8 @@
 # "Patcher", checks the folder, quits with "Quitter" (reached by the up arrow's
 # wrap from entry 1), and checks that the farewell text stays on screen and
 # that the terminal's mode afterwards equals its mode before. Then patches a
-# headerless dump given as the first argument, started from another folder.
+# headerless dump given as the first argument, started from another folder, and
+# gives paths that hold no image: each is refused in one line naming it.
 #   installer_test.sh DISTRIBUTION_FILE SAMPLE_IMAGE TRANSLATED_IMAGE
 set -euo pipefail
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
@@ -115,5 +116,33 @@ cmp -s "$work/roms/zozez.smc" "$translated" || fail "roms/zozez.smc is not the t
 left=$(cd "$work/roms" && ls -A | tr '\n' ' ')
 [ "$left" = "Korvath (Japan).sfc zozez.smc " ] || fail "roms/ holds: $left"
 [ -z "$(ls -A "$work/elsewhere")" ] || fail "the current folder was written to"
+
+echo "== paths given that hold no image: one line naming each, and nothing falls back"
+# The current folder holds the right image: none of these may use it.
+cp "$image" "$work/elsewhere/krv.smc"
+mkdir "$work/roms/dossier"
+mkfifo "$work/roms/tube.sfc"
+given_cases=(
+  "$work/nowhere/Korvath.sfc|Le dossier de $work/nowhere/Korvath.sfc est introuvable"
+  "$work/roms/absente.sfc|Le fichier absente.sfc est introuvable : vérifiez son nom et son dossier."
+  "$work/roms/dossier|dossier est un dossier, pas une rom : rien n'a été modifié."
+  "$work/roms/tube.sfc|tube.sfc n'est pas un fichier ordinaire, pas une rom : rien n'a été modifié."
+  "/dev/zero|zero n'est pas un fichier ordinaire, pas une rom : rien n'a été modifié."
+)
+for case in "${given_cases[@]}"; do
+  given=${case%%|*}
+  stop_tmux_server
+  tm new-session -d -s t -x 80 -y 25 -c "$work/elsewhere" \
+    "env -u COMSPEC '$folder/zozez.exe' '$given'; sleep 600"
+  tm set -g status off >/dev/null
+  wait_until "the menu" pane_has "Quitter"
+  tm send-keys -t t Enter
+  wait_until "the refusal for $given" pane_has "${case#*|}"
+  wait_until "the menu after the refusal" bar_is 11 "Patcher         |15 on 1"
+done
+left=$(cd "$work/elsewhere" && ls -A | tr '\n' ' ')
+[ "$left" = "krv.smc " ] || fail "elsewhere/ holds: $left"
+left=$(cd "$work/roms" && ls -A | tr '\n' ' ')
+[ "$left" = "Korvath (Japan).sfc dossier tube.sfc zozez.smc " ] || fail "roms/ holds: $left"
 
 echo "PASS"

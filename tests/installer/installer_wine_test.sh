@@ -150,17 +150,36 @@ row6=$(cells 6 1 80)
 shown="${row6%|*}$(pane_row 7)"
 [ "$shown" = "$farewell" ] || fail "rows 6-7 show '$shown'"
 
-echo "== an image that is a folder: the failure report, then a key ends the run with status 1"
+echo "== an image that is a folder: one line, and the program goes on"
 rm -f "$folder/krv.smc" "$folder/zozez.smc"
 mkdir "$folder/krv.smc"
 start_installer 80 25
 wait_until "the menu" bar_is 16 "Quitter         |0 on 7"
 tm send-keys -t t Enter
-wait_until "the failure report" pane_has "Hit any key to return to system"
-pane_has "Permission denied in module VTPATCH  at address " || fail "no failure line"
-# Keys typed during the report's pause are discarded: press until one ends the run.
-wait_until "the end" press_until_ended
-expect_end 1 # the failure report is not a success
+wait_until "the refusal" pane_has "krv.smc est un dossier, pas une rom : rien n'a été modifié."
+wait_until "the menu after the refusal" bar_is 11 "Patcher         |15 on 1"
+[ "$(cd "$folder" && ls -A | tr '\n' ' ')" = "krv.smc zozez.exe " ] || fail "the refusal touched the folder"
+tm send-keys -t t Up
+wait_until "entry 6 selected" bar_is 16 "Quitter         |15 on 1"
+tm send-keys -t t Enter
+wait_until "the end" ended
+expect_end 0
+
+echo "== a zipped image named in another script, dropped on zozez.exe"
+mkdir "$work/zipped" "$work/elsewhere-zip"
+python3 - "$image" "$work/zipped/コルヴァス ★.zip" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("Korvath – Épopée.sfc", open(sys.argv[1], "rb").read()[512:])
+PY
+start_installer 80 25 "$work/elsewhere-zip" "$folder/zozez.exe" "Z:${work//\//\\}\\zipped\\コルヴァス ★.zip"
+wait_until "the menu" bar_is 16 "Quitter         |0 on 7"
+tm send-keys -t t Enter
+wait_until "the success line" pane_has "Patch appliqué avec succès !"
+expect_row 6 "Rom utilisée : ????? ?.zip:Korvath ? Épopée.sfc"
+cmp -s "$work/zipped/zozez.smc" "$translated" || fail "zipped/zozez.smc is not the translated image"
+left=$(cd "$work/zipped" && ls -A | tr '\n' ' ')
+[ "$left" = "zozez.smc コルヴァス ★.zip " ] || fail "zipped/ holds: $left"
 
 echo "== a headerless dump dropped on zozez.exe: its path as the first argument"
 # Started from another folder, as Explorer starts a program that a file is dropped on.

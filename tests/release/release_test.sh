@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# tools/release.sh as a translation group runs it, on the sample patch and image:
-# the five published items (both distribution files, the patch, SHA256SUMS, the
-# players' note with the image's checksums), the translated image's size and
-# checksums printed, the Windows file's resources, the Linux file installing the
-# expected image in a real terminal; a corrected patch with an older date and an
-# awkward name shipped in place of the old one; no image checksums without an image;
-# the same files from a second build root; then a release folder that is a file, a
-# refused image, a damaged patch and a damaged build each leave nothing to ship.
+# tools/release.sh as a translation group runs it, on the sample patch and image: the
+# published items (both distribution files, the patch, the two patches for emulators, which
+# apply back to the headerless data, SHA256SUMS, the players' note with the image's checksums),
+# the source image's and the translated image's sums printed, the Windows file's resources,
+# the Linux file installing the expected image in a real terminal; the same release from the
+# image without its header; a corrected patch with an older date and an awkward name shipped
+# in place of the old one; no image checksums and no emulator patches without an image; the
+# same files from a second build root; then a release folder that is a file, a group's file
+# inside the release folder, a missing patch, a damaged patch, an image of another length, an
+# image already translated and a signal during the build, each leaving the earlier release
+# exactly as it was; a signal once the release is out, which changes nothing of its success;
+# and a damaged build that leaves no zozez.exe.
 #   release_test.sh SAMPLE_DIR BUILD_ROOT
 # BUILD_ROOT holds the release's own build folders, apart from the normal build's.
 set -euo pipefail
@@ -22,9 +26,12 @@ export ZOZEZ_RELEASE_BUILD_ROOT
 # one beside the build roots.
 export ZOZEZ_WINEPREFIX=${ZOZEZ_WINEPREFIX:-$ZOZEZ_RELEASE_BUILD_ROOT/wine-prefix}
 
+# The group's folder, where the releases run and the release folder lies; the test's own
+# files (snapshots, stand-ins, the first release) apart from it.
 work=$(mktemp -d)
+mine=$(mktemp -d)
 cleanup() {
-  rm -rf "$work"
+  rm -rf "$work" "$mine"
   # Wine's server outlives the programs it ran: end it with the test.
   if [ -d "$ZOZEZ_WINEPREFIX" ]; then WINEPREFIX="$ZOZEZ_WINEPREFIX" wineserver -k 2>/dev/null || true; fi
 }
@@ -33,7 +40,9 @@ out=$work/out
 linux=$out/linux/zozez.exe
 windows=$out/windows/zozez.exe
 note=$out/LISEZMOI.txt
-published=(linux/zozez.exe windows/zozez.exe zozez.ips SHA256SUMS LISEZMOI.txt)
+rom="Korvath (Japan)"
+nbsp=$'\xc2\xa0'
+tool=$ZOZEZ_RELEASE_BUILD_ROOT/build-release/vtips/vtips
 
 fail() {
   echo "FAIL: $*"
@@ -55,15 +64,21 @@ show_run() {
 expect_success() { # STATUS
   [ "$1" = 0 ] || { show_run; fail "exit status $1"; }
 }
-expect_refusal() { # STATUS LINE: exit status 1, LINE as the last line of standard error, nothing left
-  local status=$1 line=$2 item
+# The release folder as it stands: every entry with its kind, size, inode and date, every
+# file's SHA-256; and what stands beside it.
+snapshot() {
+  (cd "$out" && find . -mindepth 1 -printf '%P %y %s %i %T@\n' | sort &&
+    find . -type f -print0 | sort -z | xargs -0 -r sha256sum)
+  ls -A "$work" | grep -vxE 'stdout|stderr' || true
+}
+# Exit status 1, LINE as the last line of standard error, the earlier release exactly as it
+# was, and nothing half-made in the release folder or beside it.
+expect_refusal() { # STATUS LINE
+  local status=$1 line=$2
   [ "$status" = 1 ] || { show_run; fail "exit status $status, expected 1"; }
   [ "$(tail -n 1 "$work/stderr")" = "$line" ] || { show_run; fail "expected the line: $line"; }
-  for item in "${published[@]}"; do
-    if [ -e "$out/$item" ]; then fail "$item is left in $out"; fi
-  done
-  [ -z "$(find "$out" -mindepth 1 -not -name linux -not -name windows)" ] ||
-    fail "a temporary file is left in $out: $(find "$out" -mindepth 1)"
+  snapshot >"$mine/after"
+  diff "$mine/before" "$mine/after" || fail "the earlier release was changed"
 }
 # The distribution file: the program's signature first, the patch last.
 expect_distribution_file() { # FILE SIGNATURE
@@ -72,16 +87,18 @@ expect_distribution_file() { # FILE SIGNATURE
   cmp -s <(tail -c "$(stat -c %s "$sample/zozez.ips")" "$1") "$sample/zozez.ips" ||
     fail "$1 does not end with the patch"
 }
-# The five items, each listed with its size, and checksums that hold.
-expect_published_items() {
+# Exactly these items, each listed with its size, and SHA256SUMS listing all but itself and
+# the note, with sums that hold.
+expect_published_items() { # ITEM...
   local item
-  for item in "${published[@]}"; do
+  for item; do
     [ -f "$out/$item" ] || { show_run; fail "$item was not published"; }
-    grep -qE "^$out/$item +$(stat -c %s "$out/$item") bytes$" "$work/stdout" ||
+    grep -qxF -- "$(printf '%-60s %10s bytes' "$out/$item" "$(stat -c %s "$out/$item")")" "$work/stdout" ||
       fail "no line for $item with its size"
   done
+  [ "$(find "$out" -type f | wc -l)" = $# ] || fail "$out holds: $(cd "$out" && find . -type f)"
   (cd "$out" && sha256sum --strict -c SHA256SUMS) >"$work/sums" 2>&1 || fail "$(cat "$work/sums")"
-  [ "$(wc -l <"$out/SHA256SUMS")" = 3 ] || fail "SHA256SUMS does not list exactly three files"
+  [ "$(wc -l <"$out/SHA256SUMS")" = $(($# - 2)) ] || fail "SHA256SUMS does not list the items: $(cat "$out/SHA256SUMS")"
 }
 # The patch pieces of both files, read through their layout records, and the published
 # patch are PATCH byte for byte.
@@ -92,6 +109,18 @@ expect_shipped_patch() { # PATCH
     cmp -s "$work/piece.ips" "$1" || fail "$file does not carry $1"
   done
   cmp -s "$out/zozez.ips" "$1" || fail "zozez.ips is not $1"
+}
+# NAME.ips applied by the tool and NAME.bps by a decoder of the test's own, each to the
+# cartridge data without header, give the translated image without header.
+expect_emulator_patches() { # NAME
+  tail -c +513 "$sample/zozez_translated.smc" >"$work/expected.sfc"
+  cp "$work/krv.sfc" "$work/by-ips.sfc"
+  "$tool" a "$out/$1.ips" "$work/by-ips.sfc" >/dev/null 2>&1 || fail "$1.ips does not apply"
+  cmp -s "$work/by-ips.sfc" "$work/expected.sfc" || fail "$1.ips does not give the translation"
+  python3 "$here/apply_bps.py" "$out/$1.bps" "$work/krv.sfc" "$work/by-bps.sfc" || fail "$1.bps"
+  cmp -s "$work/by-bps.sfc" "$work/expected.sfc" || fail "$1.bps does not give the translation"
+  [ "$(stat -c %s "$out/$1.bps")" -le "$(stat -c %s "$sample/zozez.ips")" ] || fail "$1.bps is larger than zozez.ips"
+  rm "$work/expected.sfc" "$work/by-ips.sfc" "$work/by-bps.sfc"
 }
 
 # The tool and the patch taken out of FILE by its layout record, as the installer
@@ -110,15 +139,18 @@ expect_pieces_that_patch() { # FILE [RUNNER...]
     fail "the tool in $file failed: $(tr '\r' '\n' <"$dir/log" | tail -n 3)"
   cmp -s "$dir/zozez.smc" "$sample/zozez_translated.smc" ||
     fail "the tool in $file does not give the translated image"
+  rm -rf "$work/pieces"
 }
 
 echo "== a release of the sample patch, checked on the sample image"
 cp "$sample/zozez.ips" "$sample/krv.smc" "$work/"
-status=$(release zozez.ips --image krv.smc)
+tail -c +513 "$sample/krv.smc" >"$work/krv.sfc"
+status=$(release zozez.ips --image krv.smc --rom-name "$rom")
 expect_success "$status"
 expect_distribution_file "$linux" $'\x7fELF'
 expect_distribution_file "$windows" MZ
-expect_published_items
+items=(linux/zozez.exe windows/zozez.exe zozez.ips "$rom.bps" "$rom.ips" SHA256SUMS LISEZMOI.txt)
+expect_published_items "${items[@]}"
 expect_shipped_patch "$sample/zozez.ips"
 if grep -q '^warning' "$work/stderr"; then fail "a warning although the image was given"; fi
 # Lines 1-2: the cartridge data's sums; 3-6: the translated image as the release prints
@@ -133,28 +165,47 @@ print(f"Translated image (krv.smc patched): {len(data)} bytes")
 print(f"  CRC32  {zlib.crc32(data):08X}")
 print(f"  MD5    {hashlib.md5(data).hexdigest().upper()}")
 print(f"  SHA-1  {hashlib.sha1(data).hexdigest().upper()}")
-print(f"{len(data):,}".replace(",", " "))
+print(f"{len(data):,}".replace(",", "\u00a0"))
 EOF
 )
 expected=$(sed -n 3,6p <<<"$sums")
 printed=$(grep -A3 '^Translated image' "$work/stdout")
 [ "$printed" = "$expected" ] || fail "printed:"$'\n'"$printed"$'\n'"expected:"$'\n'"$expected"
+# The source image's sums, for a ROM database, come before anything is built.
+printed=$(sed -n '/^== Building the Linux/q; /^Source image (krv.smc)/,+2p' "$work/stdout" | tail -n 2)
+[ "$printed" = "$(sed -n 1,2p <<<"$sums")" ] || fail "the source image's sums are not printed before the build: $printed"
 grep -qE '^Done in [0-9]+\.[0-9] s$' "$work/stdout" || fail "no time taken"
-mkdir "$work/first"
-cp "$linux" "$work/first/linux.exe"
-cp "$windows" "$work/first/windows.exe"
+mkdir "$mine/first"
+cp -r "$out/." "$mine/first/"
 
-echo "== the players' note names the image that the patch fits and the translated image"
+echo "== the patches for emulators apply back to the image without header"
+expect_emulator_patches "$rom"
+
+echo "== the players' note names the image, the translated image, and the file for each player"
 iconv -f UTF-8 -t UTF-8 "$note" >/dev/null || fail "LISEZMOI.txt is not UTF-8"
 for line in 1 2 4 5 6; do
   grep -qxF -- "$(sed -n ${line}p <<<"$sums")" "$note" ||
     fail "LISEZMOI.txt lacks the line: $(sed -n ${line}p <<<"$sums")"
 done
 for text in "$(sed -n 7p <<<"$sums") octets" "avec ou sans son en-tête de" "chmod +x zozez.exe" \
-  "./zozez.exe" "80 x 25" "« Informations" "« Exécuter quand même »" "zozez.ips" \
-  "http://veltrane.example.org"; do
+  "./zozez.exe" "80 × 25" "«${nbsp}Informations" "«${nbsp}Exécuter quand même${nbsp}»" \
+  "zozez.ips, seulement pour une" "  $rom.bps" "  $rom.ips" "RetroArch prend le .ips avant le .bps" \
+  "encore en japonais" "avec son en-tête de copieur, fait" "certutil -hashfile FICHIER SHA256" \
+  "Get-FileHash" "sommes de contrôle" "Veltrane${nbsp}: http://veltrane.example.org"; do
   grep -qF -- "$text" "$note" || fail "LISEZMOI.txt does not say: $text"
 done
+python3 - "$note" <<'EOF' || fail "LISEZMOI.txt breaks a rule of French typography or of width"
+import re, sys
+for number, line in enumerate(open(sys.argv[1], encoding="utf-8"), 1):
+    line = line.rstrip("\n")
+    faults = [len(line) > 79 and "longer than 79 columns",
+              re.search(r"[^\u00a0][:;?!](\s|$)", line) and "no non-breaking space before : ; ? !",
+              re.search(r"«[^\u00a0]|[^\u00a0]»", line) and "no non-breaking space inside « »",
+              re.search(r"empreinte", line) and "another word than « sommes de contrôle »"]
+    for fault in filter(None, faults):
+        print(f"line {number}: {fault}: {line}")
+        sys.exit(1)
+EOF
 
 echo "== the Windows file tells Windows what it is"
 python3 "$here/windows_resources.py" "$windows" >"$work/resources"
@@ -163,6 +214,7 @@ for line in "version CompanyName=Veltrane" "version ProductName=VTPatch" "versio
   grep -qxF -- "$line" "$work/resources" || fail "the Windows file's resources lack: $line"
 done
 grep -qF '>true</longPathAware>' "$work/resources" || fail "the Windows file is not long-path aware"
+rm "$work/resources"
 
 echo "== the tools inside the released files patch the image"
 expect_pieces_that_patch "$linux"
@@ -173,6 +225,12 @@ else
 fi
 echo "== the released Linux file installs the translated image"
 bash "$root/tests/installer/installer_test.sh" "$linux" "$sample/krv.smc" "$sample/zozez_translated.smc"
+
+echo "== the image without its header gives the same release"
+status=$(release zozez.ips --image krv.sfc --rom-name "$rom")
+expect_success "$status"
+diff -r "$mine/first" "$out" || fail "the release differs from the one made from the headered image"
+grep -qF "krv.sfc: sans en-tête de copieur" "$work/stdout" || fail "the release does not say that it adds the header"
 
 echo "== a corrected patch that claims to be older, with an awkward name, is the one shipped"
 awkward="-fr; \$x 'q\".ips"
@@ -187,27 +245,30 @@ EOF
 touch -d 2000-01-01 "$work/$awkward"
 status=$(release --image krv.smc -- "$awkward")
 expect_success "$status"
-expect_published_items
+# Without --rom-name the patches for emulators say what they are, and one line asks for it;
+# the earlier release's patches for emulators are gone with it.
+expect_published_items linux/zozez.exe windows/zozez.exe zozez.ips zozez-sans-entete.bps \
+  zozez-sans-entete.ips SHA256SUMS LISEZMOI.txt
+[ "$(grep -c -- '--rom-name' "$work/stdout")" = 1 ] || fail "not one line asking for --rom-name"
 expect_shipped_patch "$work/$awkward"
 grep -qxF "== Release of $awkward" "$work/stdout" || fail "the release does not name $awkward"
+rm "$work/$awkward"
 
-echo "== without an image: one warning, and no image checksums in the note"
+echo "== without an image: one warning, no image checksums in the note, no patches for emulators"
 status=$(release zozez.ips)
 expect_success "$status"
-expect_published_items
+expect_published_items linux/zozez.exe windows/zozez.exe zozez.ips SHA256SUMS LISEZMOI.txt
 expect_shipped_patch "$sample/zozez.ips"
 [ "$(grep -c '^warning' "$work/stderr")" = 1 ] &&
-  grep -q "^warning: .*length only.*no image checksums" "$work/stderr" || fail "not one warning line"
+  grep -q "^warning: .*length only.*no image checksums.*no patch for emulators" "$work/stderr" ||
+  fail "not one warning line"
 grep -qF "l'image n'a pas" "$note" || fail "LISEZMOI.txt does not say that the image was not checked"
 if grep -qE 'CRC32|SHA-1|MD5' "$note"; then fail "LISEZMOI.txt gives checksums without an image"; fi
 
 echo "== the same inputs give the same files from another build root"
-status=$(ZOZEZ_RELEASE_BUILD_ROOT=$ZOZEZ_RELEASE_BUILD_ROOT/other-root release zozez.ips --image krv.smc)
+status=$(ZOZEZ_RELEASE_BUILD_ROOT=$ZOZEZ_RELEASE_BUILD_ROOT/other-root release zozez.ips --image krv.smc --rom-name "$rom")
 expect_success "$status"
-for system in linux windows; do
-  cmp "$work/first/$system.exe" "$out/$system/zozez.exe" ||
-    fail "two build roots give different $system files: $(cmp -l "$work/first/$system.exe" "$out/$system/zozez.exe" | head -n 5)"
-done
+diff -r "$mine/first" "$out" || fail "two build roots give different releases"
 
 echo "== a release folder that is a file is refused before anything is built"
 touch "$work/not-a-folder"
@@ -218,30 +279,76 @@ status=0
   { show_run; fail "exit status $status, or not the one line expected"; }
 if grep -q "Building" "$work/stdout"; then fail "the release went on building"; fi
 [ -f "$work/not-a-folder" ] && [ ! -s "$work/not-a-folder" ] || fail "the file was changed"
+rm "$work/not-a-folder"
 
 echo "== a patch in the release folder is refused, and kept"
+snapshot >"$mine/before"
 status=$(release out/zozez.ips)
-[ "$status" = 1 ] && [ "$(cat "$work/stderr")" = "out/zozez.ips: ce fichier est dans le dossier de la version, qui le remplace ; copiez-le ailleurs" ] ||
-  { show_run; fail "exit status $status, or not the one line expected"; }
-cmp -s "$out/zozez.ips" "$sample/zozez.ips" || fail "the patch was not kept"
+expect_refusal "$status" "out/zozez.ips: ce fichier est dans le dossier de la version, qui le remplace ; copiez-le ailleurs"
 
-echo "== an image of another length is refused"
-head -c 2097663 "$sample/krv.smc" >"$work/short.smc"
-status=$(release zozez.ips --image short.smc)
-expect_refusal "$status" "short.smc: l'image fait 2097663 octets ; le programme d'installation n'accepte que 2097664 octets (avec l'en-tête de copieur de 512 octets)"
-
-echo "== a patch cut inside a record is refused before anything else is built"
-status=$(release zozez.ips)
-expect_success "$status"
+echo "== a typo, a ROM name that is no file name, a damaged patch, a wrong image, an image already translated: the earlier release stays"
 # The cut leaves the first record's offset without its size.
 head -c 8 "$sample/zozez.ips" >"$work/cut.ips"
+head -c 2097663 "$sample/krv.smc" >"$work/short.smc"
+cp "$sample/zozez_translated.smc" "$work/translated.smc"
+snapshot >"$mine/before"
+status=$(release zozez-typo.ips --image krv.smc)
+expect_refusal "$status" "zozez-typo.ips: patch introuvable"
+status=$(release zozez.ips --image krv.smc --rom-name "Korvath: Japan")
+expect_refusal "$status" "--rom-name Korvath: Japan: ce nom ne peut pas être un nom de fichier (ni / \\ : * ? \" < > |, ni point ou espace au début ou à la fin)"
 status=$(release cut.ips --image krv.smc)
 expect_refusal "$status" "cut.ips: le patch s'arrête au milieu d'un enregistrement (offset 0x5)"
 grep -q "Building the Linux" "$work/stdout" && fail "the release went on building"
+status=$(release zozez.ips --image short.smc)
+expect_refusal "$status" "short.smc: l'image fait 2097663 octets ; le programme d'installation n'accepte que 2097664 octets (avec l'en-tête de copieur de 512 octets) ou 2097152 octets (sans en-tête)"
+status=$(release zozez.ips --image translated.smc)
+expect_refusal "$status" "translated.smc: le patch ne change rien à cette image : elle est déjà traduite ; il faut l'image d'origine"
+rm "$work/cut.ips" "$work/short.smc" "$work/translated.smc"
+snapshot >"$mine/before"
+
+# Stand-ins that pass everything on to cmake and to wineserver, but first interrupt the
+# release that runs them, as Ctrl-C in its terminal would (its whole process group): at the
+# Windows build, or at Wine's end after "Done in".
+mkdir "$mine/bin"
+cat >"$mine/bin/cmake" <<EOF
+#!/usr/bin/env bash
+if [ -n "\${INTERRUPT_AT_WINDOWS_BUILD:-}" ] && [ "\$1" = --build ] && [[ "\$2" == *-windows ]]; then
+  kill -INT 0
+  sleep 30
+fi
+exec $(command -v cmake) "\$@"
+EOF
+cat >"$mine/bin/wineserver" <<EOF
+#!/usr/bin/env bash
+if [ -n "\${INTERRUPT_AT_WINE_END:-}" ] && [ "\$1" = -k ]; then kill -INT 0; fi
+exec $(command -v wineserver) "\$@"
+EOF
+chmod +x "$mine/bin/cmake" "$mine/bin/wineserver"
+interrupted_release() { # VARIABLE ARGUMENT...
+  local variable=$1 status=0
+  shift
+  (cd "$work" && env "$variable=1" PATH="$mine/bin:$PATH" setsid --wait "$root/tools/release.sh" --out "$out" "$@") \
+    >"$work/stdout" 2>"$work/stderr" || status=$?
+  echo "$status"
+}
+
+echo "== a signal during the build: the earlier release stays"
+status=$(interrupted_release INTERRUPT_AT_WINDOWS_BUILD zozez.ips --image krv.smc --rom-name "$rom")
+[ "$status" = 1 ] || { show_run; fail "exit status $status, expected 1"; }
+grep -q "Building the Windows" "$work/stdout" || { show_run; fail "the signal did not come during the build"; }
+snapshot >"$mine/after"
+diff "$mine/before" "$mine/after" || fail "the earlier release was changed"
+
+echo "== a signal once the release is out: it stays out, and the release succeeds"
+status=$(interrupted_release INTERRUPT_AT_WINE_END zozez.ips --image krv.smc --rom-name "$rom")
+[ "$status" = 0 ] || { show_run; fail "exit status $status after the release was published"; }
+grep -qE '^Done in' "$work/stdout" || fail "no Done in"
+diff -r "$mine/first" "$out" || fail "the release is not the one published"
 
 echo "== a build of a damaged patch takes away the earlier zozez.exe"
 build=$ZOZEZ_RELEASE_BUILD_ROOT/build-release
 [ -f "$build/build.ninja" ] || fail "the release did not build in $build"
+head -c 8 "$sample/zozez.ips" >"$work/cut.ips"
 cmake -S "$root" -B "$build" "-DZOZEZ_PATCH=$work/cut.ips" >/dev/null
 cmake --build "$build" --target distribution_file >"$work/stdout" 2>&1 &&
   fail "the build of a damaged patch succeeded"

@@ -39,8 +39,9 @@ class CurrentFolder : public TempDir {
 
 /// How a program is run.
 struct RunOptions {
-  std::string working_directory;  ///< empty: the test's own
-  off_t file_size_limit = -1;     ///< RLIMIT_FSIZE for the child; -1: unchanged
+  std::string working_directory;   ///< empty: the test's own
+  off_t file_size_limit = -1;      ///< RLIMIT_FSIZE for the child; -1: unchanged
+  bool error_reader_gone = false;  ///< standard error into a pipe whose reader has gone
 };
 
 /// What a finished program left.

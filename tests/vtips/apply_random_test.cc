@@ -1,6 +1,8 @@
-// Random patches applied by the tool agree with a plain in-memory application.
+// Random patches applied by the tool agree with a plain application of their records, and with
+// the in-memory apply that the release and the build use.
 #include <gtest/gtest.h>
 
+#include "common/ips/memory_apply.h"
 #include "tests/support/test_support.h"
 #include "tools/sample_data/ips_writer.h"
 #include "tools/sample_data/random.h"
@@ -48,16 +50,19 @@ TEST(ApplyRandom, ToolAgreesWithInMemoryApplication) {
     for (uint8_t& byte : image) byte = random.byte();
     const std::vector<Record> records = random_records(random, static_cast<long>(image.size()));
     const long truncation = random.between(0, 4) == 0 ? random.between(0, 250'000) : -1;
-    test_support::write_file(dir.file("p.ips"), sample_data::encode_patch(records, truncation));
-    test_support::write_file(dir.file("t.bin"), std::string(image.begin(), image.end()));
+    const std::string patch = sample_data::encode_patch(records, truncation);
+    test_support::write_file(dir.file("p.ips"), patch);
+    const std::string before(image.begin(), image.end());
+    test_support::write_file(dir.file("t.bin"), before);
 
     sample_data::apply_records(records, image);
     if (truncation >= 0) image.resize(truncation, 0);
     const test_support::ProcessResult result =
         test_support::run_program({VTIPS_PATH, "a", dir.file("p.ips"), dir.file("t.bin")});
     ASSERT_EQ(result.exit_status, 0) << result.err;
-    ASSERT_TRUE(test_support::read_file(dir.file("t.bin")) ==
-                std::string(image.begin(), image.end()));
+    const std::string applied = test_support::read_file(dir.file("t.bin"));
+    ASSERT_TRUE(applied == std::string(image.begin(), image.end()));
+    ASSERT_TRUE(ips::apply_in_memory(before, patch) == applied);
   }
 }
 

@@ -1,4 +1,4 @@
-// The big-endian number routines of the patch format.
+// Writing the patch format's big-endian numbers to a stream.
 #include "vtips/format.h"
 
 #include <gtest/gtest.h>
@@ -26,31 +26,6 @@ struct MemoryStream {
   }
   FILE* file;
 };
-
-TEST(ReadValue, ReadsBigEndianNumbersOrMinusOneWhenShort) {
-  struct Case {
-    std::string bytes;
-    unsigned nbytes;
-    long expected;
-    long left_over;  // bytes still in the stream afterwards
-  } cases[] = {
-      {std::string("\x01\x02\x03", 3), 3, 0x010203, 0},
-      {std::string("\xFF\xFF\xFF\x00", 4), 3, 0xFFFFFF, 1},
-      {std::string("\x45\x4F\x46", 3), 3, 0x454F46, 0},
-      {std::string("\x00\x00", 2), 2, 0, 0},
-      {std::string("\xAB", 1), 1, 0xAB, 0},
-      {std::string("\x01\x02", 2), 3, -1, 0},  // ends early: the two bytes are consumed
-      {std::string(), 1, -1, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "nbytes " << c.nbytes << ", " << c.bytes.size() << " bytes");
-    MemoryStream stream(c.bytes);
-    EXPECT_EQ(readvalue(stream.file, c.nbytes), c.expected);
-    long rest = 0;
-    while (std::fgetc(stream.file) != EOF) ++rest;
-    EXPECT_EQ(rest, c.left_over);
-  }
-}
 
 TEST(WriteValue, WritesTheLowBytesMostSignificantFirst) {
   struct Case {

@@ -2,32 +2,23 @@
 
 #include <algorithm>
 
+#include "common/ips/patch_writer.h"
+
 namespace sample_data {
 
-namespace {
-
-void put_number(std::string& out, long value, int width) {
-  for (int i = width - 1; i >= 0; --i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-}  // namespace
-
 std::string encode_patch(const std::vector<Record>& records, long truncation_length) {
-  std::string out = "PATCH";
+  ips::PatchWriter patch;
   for (const Record& record : records) {
-    put_number(out, record.offset, 3);
+    const auto offset = static_cast<std::uint32_t>(record.offset);
     if (!record.data.empty()) {
-      put_number(out, static_cast<long>(record.data.size()), 2);
-      out.append(record.data.begin(), record.data.end());
+      patch.regular(offset, std::string_view(reinterpret_cast<const char*>(record.data.data()),
+                                             record.data.size()));
     } else {
-      put_number(out, 0, 2);
-      put_number(out, record.count, 2);
-      out.push_back(static_cast<char>(record.value));
+      patch.run(offset, static_cast<std::uint32_t>(record.count), record.value);
     }
   }
-  out += "EOF";
-  if (truncation_length >= 0) put_number(out, truncation_length, 3);
-  return out;
+  if (truncation_length < 0) return std::move(patch).finish();
+  return std::move(patch).finish(static_cast<std::uint32_t>(truncation_length));
 }
 
 void apply_records(const std::vector<Record>& records, std::vector<uint8_t>& image) {

@@ -1,5 +1,6 @@
-// Builds an IPS patch in memory from records, and applies the same records to an image,
-// so that the expected result never depends on the tool under test.
+// Builds an IPS patch in memory from records (with the format's own writer), and applies the
+// same records to an image by their plain meaning, so that the expected result never depends
+// on the tool, nor on the in-memory apply, under test.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,7 @@ struct Record {
 /// The patch file's bytes: header, records, end marker, optional truncation length.
 std::string encode_patch(const std::vector<Record>& records, long truncation_length = -1);
 
-/// Applies the records to the image the way the format defines them.
+/// Applies the records to the image the way the format defines them, without reading a patch.
 void apply_records(const std::vector<Record>& records, std::vector<uint8_t>& image);
 
 }  // namespace sample_data

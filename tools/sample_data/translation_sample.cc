@@ -37,7 +37,8 @@ std::vector<uint8_t> text_bytes(Random& random, long size) {
   std::vector<uint8_t> bytes(size);
   uint8_t previous = 0;
   for (uint8_t& byte : bytes) {
-    do byte = static_cast<uint8_t>(0x20 + random.between(0, 0x5F)); while (byte == previous);
+    do byte = static_cast<uint8_t>(0x20 + random.between(0, 0x5F));
+    while (byte == previous);
     previous = byte;
   }
   return bytes;
@@ -52,8 +53,10 @@ void add_equal_stretch(Random& random, std::vector<uint8_t>& data) {
 
 std::vector<uint8_t> make_image(Random& random) {
   std::vector<uint8_t> image(512, 0);
-  image[0] = 0x80;  // copier header: size in 8 KiB blocks, low byte
-  image[1] = 0x00;
+  // The copier header: zero bytes but the first two, the cartridge's length in 8 KiB blocks
+  // (256 for 2 MiB), least significant first.
+  image[0] = 0x00;
+  image[1] = 0x01;
   const std::vector<uint8_t> cartridge = random_bytes(random, kImageSize - 512);
   image.insert(image.end(), cartridge.begin(), cartridge.end());
   // Cartridge dumps are padded with 0xFF; leave a few stretches of it.
@@ -87,7 +90,8 @@ void add_script_records(Random& random, std::vector<Record>& records) {
 void add_expansion_records(Random& random, std::vector<Record>& records) {
   constexpr long kRegular = 694, kRuns = 712, kRegularBytes = 214'337;
   constexpr long kRunBytes = (kTranslatedSize - kImageSize) - kRegularBytes;
-  std::vector<long> regular_sizes = split_total(random, kRegularBytes - 13'079, kRegular - 1, 1, 2000);
+  std::vector<long> regular_sizes =
+      split_total(random, kRegularBytes - 13'079, kRegular - 1, 1, 2000);
   regular_sizes.push_back(13'079);
   std::vector<long> run_counts = split_total(random, kRunBytes - 32'771, kRuns - 4, 2, 32'768);
   run_counts.insert(run_counts.end(), {1, 1, 1, 32'768});
@@ -98,7 +102,8 @@ void add_expansion_records(Random& random, std::vector<Record>& records) {
   }
   std::vector<uint8_t> run_values(kRuns, 0xFF);
   std::fill_n(run_values.begin() + 544, 142, 0x00);
-  for (long i = 544 + 142; i < kRuns; ++i) run_values[i] = static_cast<uint8_t>(random.between(1, 0xFE));
+  for (long i = 544 + 142; i < kRuns; ++i)
+    run_values[i] = static_cast<uint8_t>(random.between(1, 0xFE));
   for (size_t i = run_values.size() - 1; i > 0; --i) {
     std::swap(run_values[i], run_values[random.between(0, static_cast<long>(i))]);
   }

@@ -8,5 +8,8 @@ int main(int argc, char** argv) {
   if (!common::open_closed_standard_streams()) return 1;
   // Past a file size limit, a write should fail with EFBIG and be reported, not kill the tool.
   common::ignore_file_size_signal();
+  // Standard error may be a pipe whose reader has gone (`vtips a ... 2>&1 | head -1`): the
+  // messages are lost, the patch is applied or created all the same.
+  common::ignore_broken_pipe_signal();
   return vtips::vtips_main(argc, argv);
 }

@@ -30,9 +30,9 @@ mode_t permissions_for(const struct stat* replaced) {
 char file_removed_on_signal[PATH_MAX];
 volatile std::sig_atomic_t removal_armed = 0;
 
-// The signals that end the program by default and that a user or a closed
-// pipe sends.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+// The signals that end the program by default and that a user sends. SIGPIPE is
+// ignored from the start (posix/main.cc): a write to a closed pipe fails instead.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 void remove_then_end(int signal_number) {
   if (removal_armed) ::unlink(file_removed_on_signal);

@@ -10,6 +10,7 @@
 #include "front_end/core/native_system.h"
 #include "front_end/installer/menu.h"
 #include "front_end/installer/texts.h"
+#include "tests/front_end/assembled_installer.h"
 #include "tests/front_end/installer_platform.h"
 #include "tests/support/scripted_io.h"
 #include "tests/support/test_support.h"
@@ -90,7 +91,8 @@ TEST_F(CommandLineRunnerTest, BrowserAndMailEntries) {
   StringSink output;
   InstallerPlatform platform(screen, keys, output);
   for (const char* key : {"\x1b[B", "\x1b[B", "\x1b[B", "\r", "\x1b[B", "\r"}) keys.add(key);
-  EXPECT_THROW(run_front_end(platform), NoMoreKeys);
+  AssembledInstaller installer;
+  EXPECT_THROW(run_front_end(platform, installer.system), NoMoreKeys);
   EXPECT_EQ(read_file(record_),
             "/C start http://veltrane.example.org|0\n"
             "/C start mailto:orvendal@veltrane.example.org|0\n");

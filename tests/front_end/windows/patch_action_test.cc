@@ -1,15 +1,12 @@
 // The patch action on Windows, in a temporary folder with the real assembled
-// zozez.exe, its command lines run by the system's cmd.exe.
+// zozez.exe, its tool's line run by the system's cmd.exe.
 #include "front_end/installer/patch_action.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "distribution/assembly.h"
 #include "distribution/image_knowledge.h"
-#include "front_end/core/folder_guard.h"
 #include "front_end/core/native_system.h"
-#include "front_end/installer/distribution_layout.h"
 #include "front_end/installer/menu.h"
 #include "front_end/installer/texts.h"
 #include "tests/front_end/patch_action_fixture.h"
@@ -33,16 +30,21 @@ class WindowsPatchActionTest : public PatchActionFixture {
   }
 };
 
-TEST_F(WindowsPatchActionTest, MakesTheTranslatedImageAndCleansUp) {
+// The translated image, and the player's files under the names the installer works with as they
+// were; no work folder left.
+TEST_F(WindowsPatchActionTest, MakesTheTranslatedImageAndTouchesNothingElse) {
   write_file("krv.smc", kImage);
-  leave_stale_outputs();
+  write_file("zozez.ips", kPatch);
+  write_file("vtips.exe", "my tool");
+  write_file("zozez.tmp", "my notes");
   keys.add("\r");
-  EXPECT_THROW(run_front_end(platform), NoMoreKeys);
+  EXPECT_THROW(run_front_end(platform, system()), NoMoreKeys);
   EXPECT_TRUE(read_file("zozez.smc") == kTranslated);
   EXPECT_TRUE(read_file("krv.smc") == kImage);
-  EXPECT_FALSE(file_exists("vtips.exe"));
-  EXPECT_FALSE(file_exists("zozez.ips"));
-  EXPECT_TRUE(read_file("zozez.exe") == kDistribution);
+  EXPECT_TRUE(read_file("zozez.ips") == kPatch);
+  EXPECT_EQ(read_file("vtips.exe"), "my tool");
+  EXPECT_EQ(read_file("zozez.tmp"), "my notes");
+  EXPECT_TRUE(work_folders_left().empty());
   EXPECT_EQ(row(6), "Application de zozez.ips...");
   EXPECT_NE(screen.dump().find("\nPatch appliqué avec succès !"), std::string::npos)
       << screen.dump();
@@ -50,45 +52,59 @@ TEST_F(WindowsPatchActionTest, MakesTheTranslatedImageAndCleansUp) {
   EXPECT_FALSE(bell_rang());
 }
 
-TEST_F(WindowsPatchActionTest, ImageOfAnotherLengthIsRefusedAndNothingIsTouched) {
+// Names in any script, found in the folder or given (dropped), are used and shown with "?" for
+// what code page 437 cannot show.
+TEST_F(WindowsPatchActionTest, NamesOutsideCodePage437) {
   const struct {
     const char* name;
-    std::string image;
+    std::string given;
+    std::string shown;
   } cases[] = {
-      {"one byte short", kImage.substr(0, kImage.size() - 1)},
-      {"one byte more", kImage + "x"},
-      {"empty", ""},
+      {"コルヴァス ★.sfc", "", "Rom utilisée : ????? ?.sfc"},
+      {"Korvath – Épopée.sfc", "Korvath – Épopée.sfc", "Rom utilisée : Korvath ? Épopée.sfc"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    write_file("krv.smc", c.image);
-    leave_stale_outputs();
+    SCOPED_TRACE(c.shown);
+    empty_current_folder();
+    write_file(c.name, kImage.substr(512));
     output.text.clear();
-    run_patch_action(platform, texts);
-    EXPECT_TRUE(bell_rang());
-    EXPECT_EQ(row(6).substr(0, 23), "La rom (krv.smc) est in");
-    EXPECT_EQ(read_file("zozez.smc"), "stale translated image");
-    EXPECT_TRUE(read_file("vtips.exe") == kTool);
-    EXPECT_TRUE(read_file("krv.smc") == c.image);
+    patch(c.given);
+    EXPECT_FALSE(bell_rang()) << screen.dump();
+    EXPECT_EQ(row(6), c.shown);
+    EXPECT_TRUE(read_file("zozez.smc") == kTranslated);
   }
 }
 
-// The lock of another installer in the folder stops the action; reading the image does not
-// stop the lock's holder.
-TEST_F(WindowsPatchActionTest, ImageLockedByAnotherInstallerIsRefused) {
-  write_file("krv.smc", kImage);
-  leave_stale_outputs();
-  {
-    const ExclusiveLock other_installer("krv.smc");
-    ASSERT_TRUE(other_installer.held());
-    run_patch_action(platform, texts);
+TEST_F(WindowsPatchActionTest, WrongDumpIsRefusedAndNothingIsTouched) {
+  std::string spoilt = kImage;
+  spoilt[1000] ^= 0x55;
+  for (const std::string& image : {kImage.substr(0, kImage.size() - 1), spoilt}) {
+    write_file("krv.smc", image);
+    write_file("zozez.smc", "earlier result");
+    output.text.clear();
+    patch();
     EXPECT_TRUE(bell_rang());
-    EXPECT_EQ(row(6).substr(0, 40), "Une autre installation est en cours dans");
-    EXPECT_EQ(read_file("zozez.smc"), "stale translated image");
+    EXPECT_EQ(row(6).substr(0, 23), "La rom (krv.smc) est in");
+    EXPECT_EQ(read_file("zozez.smc"), "earlier result");
+    EXPECT_TRUE(read_file("krv.smc") == image);
+    EXPECT_TRUE(work_folders_left().empty());
   }
+}
+
+// While another installer works in the folder, the action refuses; once it is done, the action
+// goes through.
+TEST_F(WindowsPatchActionTest, FolderLockedByAnotherInstallerIsRefused) {
+  write_file("krv.smc", kImage);
+  std::unique_ptr<FolderLock> other = open_current_folder()->lock();
+  ASSERT_NE(other, nullptr);
+  patch();
+  EXPECT_TRUE(bell_rang());
+  EXPECT_EQ(row(6).substr(0, 40), "Une autre installation est en cours dans");
+  EXPECT_FALSE(file_exists("zozez.smc"));
+  other.reset();
   output.text.clear();
-  run_patch_action(platform, texts);
-  EXPECT_FALSE(bell_rang());
+  patch();
+  EXPECT_FALSE(bell_rang()) << screen.dump();
   EXPECT_TRUE(read_file("zozez.smc") == kTranslated);
 }
 
@@ -100,26 +116,28 @@ TEST_F(WindowsPatchActionTest, ReadOnlyHeaderlessDumpGivesAWritableResult) {
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);
     output.text.clear();
-    run_patch_action(platform, texts);
+    patch();
     EXPECT_FALSE(bell_rang()) << screen.dump();
     EXPECT_EQ(row(6), "Rom utilisée : Korvath (Japan).sfc");
     EXPECT_TRUE(read_file("zozez.smc") == kTranslated);
     EXPECT_EQ(::GetFileAttributesW(L"zozez.smc") & FILE_ATTRIBUTE_READONLY, 0u);
-    EXPECT_FALSE(file_exists("zozez.tmp"));
   }
   ::SetFileAttributesW(L"Korvath (Japan).sfc", FILE_ATTRIBUTE_NORMAL);
 }
 
-// A folder named like the tool is refused before any command line runs: cmd's del would ask
-// about a folder, and nothing may wait for an answer.
-TEST_F(WindowsPatchActionTest, FolderNamedLikeThePieceIsRefusedAtOnce) {
+// A folder named zozez.smc is never replaced: the tool's success line gives way to the line
+// that says so, and nothing is left.
+TEST_F(WindowsPatchActionTest, FolderNamedLikeTheResultIsNotReplaced) {
   write_file("krv.smc", kImage);
-  ASSERT_TRUE(::CreateDirectoryW(L"vtips.exe", nullptr));
-  run_patch_action(platform, texts);
+  ASSERT_TRUE(::CreateDirectoryW(L"zozez.smc", nullptr));
+  patch();
   EXPECT_TRUE(bell_rang());
-  EXPECT_EQ(row(6).rfind("Le fichier vtips.exe n'a pas été créé par l'installation", 0), 0u);
-  EXPECT_FALSE(file_exists("zozez.smc"));
-  ::RemoveDirectoryW(L"vtips.exe");
+  const std::string dump = screen.dump();
+  EXPECT_NE(dump.find("Le résultat n'a pas pu prendre le nom zozez.smc"), std::string::npos)
+      << dump;
+  EXPECT_EQ(dump.find("succès"), std::string::npos);
+  EXPECT_TRUE(work_folders_left().empty());
+  ::RemoveDirectoryW(L"zozez.smc");
 }
 
 }  // namespace

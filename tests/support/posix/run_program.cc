@@ -48,6 +48,15 @@ ProcessResult run_program(const std::vector<std::string>& argv, const RunOptions
     ADD_FAILURE() << "pipe failed";
     return result;
   }
+  // A pipe closed at its reading end before the child starts: every write to it fails.
+  int gone_pipe[2] = {-1, -1};
+  if (options.error_reader_gone) {
+    if (pipe2(gone_pipe, O_CLOEXEC) != 0) {
+      ADD_FAILURE() << "pipe failed";
+      return result;
+    }
+    close(gone_pipe[0]);
+  }
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
@@ -57,7 +66,7 @@ ProcessResult run_program(const std::vector<std::string>& argv, const RunOptions
     const int null_fd = open("/dev/null", O_RDONLY);
     dup2(null_fd, 0);
     dup2(out_pipe[1], 1);
-    dup2(err_pipe[1], 2);
+    dup2(options.error_reader_gone ? gone_pipe[1] : err_pipe[1], 2);
     if (!options.working_directory.empty() && chdir(options.working_directory.c_str()) != 0)
       _exit(126);
     if (options.file_size_limit >= 0) {
@@ -71,6 +80,7 @@ ProcessResult run_program(const std::vector<std::string>& argv, const RunOptions
   }
   close(out_pipe[1]);
   close(err_pipe[1]);
+  if (options.error_reader_gone) close(gone_pipe[1]);
   drain(out_pipe[0], err_pipe[0], result.out, result.err);
   close(out_pipe[0]);
   close(err_pipe[0]);

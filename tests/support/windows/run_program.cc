@@ -104,6 +104,16 @@ ProcessResult run_program(const std::vector<std::string>& argv, const RunOptions
   startup.hStdInput = null_input;
   startup.hStdOutput = out_write;
   startup.hStdError = err_write;
+  // A pipe closed at its reading end before the child starts: every write to it fails.
+  HANDLE gone_read = nullptr, gone_write = nullptr;
+  if (options.error_reader_gone) {
+    if (!CreatePipe(&gone_read, &gone_write, &inherited, 0)) {
+      ADD_FAILURE() << "CreatePipe failed";
+      return result;
+    }
+    CloseHandle(gone_read);
+    startup.hStdError = handles.add(gone_write);
+  }
   // A closed standard stream is a missing standard handle.
   for (const int stream : closed) {
     (stream == 0   ? startup.hStdInput
@@ -123,6 +133,7 @@ ProcessResult run_program(const std::vector<std::string>& argv, const RunOptions
   const DWORD start_error = started ? 0 : GetLastError();
   handles.close(out_write);
   handles.close(err_write);
+  if (gone_write != nullptr) handles.close(gone_write);
   if (!started) {
     ADD_FAILURE() << "cannot start " << argv[0] << ": error " << start_error;
     return result;

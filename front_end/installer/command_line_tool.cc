@@ -1,0 +1,17 @@
+#include "front_end/installer/command_line_tool.h"
+
+namespace front_end {
+
+void CommandLineTool::install(WorkFolder& work, CarriedPieces& pieces, const Texts& texts) {
+  pieces.write_tool(*work.create_file(texts.tool_file_name));
+}
+
+int CommandLineTool::apply(Platform& platform, WorkFolder& work, const Texts& texts,
+                           bool& success_held) {
+  return work.run_inside([&] {
+    return platform.run_command(texts.temporary_tool_command, texts.tool_success_text,
+                                &success_held);
+  });
+}
+
+}  // namespace front_end

@@ -1,0 +1,62 @@
+#include "front_end/installer/image_copy.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "common/checksums/crc32.h"
+
+namespace front_end {
+
+namespace {
+
+constexpr std::size_t kBlock = 256 * 1024;
+
+}  // namespace
+
+ImageCopy copy_image(PlayerFolder& folder, const ImageCandidate& candidate,
+                     const distribution::ImageKnowledge& image, common::Inflater& inflater,
+                     RandomAccessFile& to) {
+  ImageCopy copy;
+  const std::unique_ptr<ImageReader> reader = open_image(folder, candidate, inflater);
+  if (!reader) return copy;
+  const std::int64_t skip = image.known ? cartridge_offset(candidate.length) : 0;
+  std::int64_t written = 0;
+  if (image.known) {
+    to.write_at(0, reinterpret_cast<const char*>(image.header), sizeof image.header);
+    written = sizeof image.header;
+  }
+  common::Crc32 crc;
+  common::Sha1 sha1;
+  std::vector<char> block(kBlock);
+  std::int64_t at = 0;
+  for (std::size_t got; (got = reader->read(block.data(), block.size())) > 0; at += got) {
+    const auto from = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(skip - at, 0, static_cast<std::int64_t>(got)));
+    const char* data = block.data() + from;
+    const std::size_t count = got - from;
+    crc.update(data, count);
+    sha1.update(data, count);
+    to.write_at(written, data, static_cast<std::int64_t>(count));
+    written += static_cast<std::int64_t>(count);
+  }
+  copy.whole = reader->intact();
+  copy.fault = reader->fault();
+  copy.cartridge = {crc.value(), sha1.finish(), std::max<std::int64_t>(at - skip, 0)};
+  return copy;
+}
+
+Checksums checksums_of(RandomAccessFile& file) {
+  common::Crc32 crc;
+  common::Sha1 sha1;
+  std::vector<char> block(kBlock);
+  std::int64_t at = 0;
+  for (std::int64_t got;
+       (got = file.read_at(at, block.data(), static_cast<std::int64_t>(block.size()))) > 0;
+       at += got) {
+    crc.update(block.data(), static_cast<std::size_t>(got));
+    sha1.update(block.data(), static_cast<std::size_t>(got));
+  }
+  return {crc.value(), sha1.finish(), at};
+}
+
+}  // namespace front_end

@@ -1,0 +1,64 @@
+// Where an image may be read from: a file of the player's folder, or a member
+// of a zip archive in it, inflated as it is read. Either is read in order, in
+// blocks, so that memory stays small whatever the file; a member is never
+// extracted under a name of its own.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/zip/inflater.h"
+#include "common/zip/zip_fault.h"
+#include "front_end/core/player_folder.h"
+
+namespace front_end {
+
+/// A place that may hold the image.
+struct ImageCandidate {
+  std::string file;              ///< the file of the folder, as the system spells its name
+  bool in_archive = false;       ///< a member of the zip archive `file`, not the file itself
+  std::string member;            ///< then: the member's name in the archive, in CP437
+  std::size_t member_index = 0;  ///< then: which of the archive's members of an image's length
+  std::int64_t length = 0;       ///< how many bytes the image has there
+};
+
+/// The candidate's name on the screen (CP437): "file", or "archive.zip:member".
+std::string screen_name(const ImageCandidate& candidate);
+
+/// True when the file's name says it is a zip archive.
+bool is_zip_name(const std::string& name);
+
+/// The candidates that a regular file of the folder offers: the file itself, or, for a zip
+/// archive, its members of an image's length. `fault` receives what stops the archive from
+/// offering any (damaged, ZIP64); a member whose entry shows a fault is offered all the same and
+/// fails when it is read.
+std::vector<ImageCandidate> candidates_of(PlayerFolder& folder, const FolderEntry& file,
+                                          common::ZipFault& fault);
+
+/// Reads a candidate's bytes from the first to the last.
+class ImageReader {
+ public:
+  /// Closes what it read from.
+  virtual ~ImageReader() = default;
+
+  /// Fills up to `count` bytes; 0 once every byte has come, or on a fault. Throws
+  /// PlatformFailure when a read of the folder's file fails.
+  virtual std::size_t read(char* out, std::size_t count) = 0;
+
+  /// Once read to the end: true when the bytes that came are the candidate's, whole (for an
+  /// archive's member: its length and CRC-32 as its directory says).
+  virtual bool intact() = 0;
+
+  /// Why an archive's member could not be read whole; kNone for a file of the folder.
+  virtual common::ZipFault fault() const { return common::ZipFault::kNone; }
+};
+
+/// Opens the candidate for reading, inflating through `inflater` when it is an archive's member;
+/// nullptr when it is no longer there as a regular file.
+std::unique_ptr<ImageReader> open_image(PlayerFolder& folder, const ImageCandidate& candidate,
+                                        common::Inflater& inflater);
+
+}  // namespace front_end

@@ -1,0 +1,54 @@
+#include "front_end/installer/own_file_pieces.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "front_end/core/failure.h"
+
+namespace front_end {
+
+namespace {
+
+constexpr std::int64_t kBlock = 1024 * 1024;
+
+}  // namespace
+
+OwnFilePieces::OwnFilePieces(std::unique_ptr<RandomAccessFile> own_file,
+                             const DistributionLayout& layout,
+                             const distribution::ImageKnowledge& image)
+    : own_file_(std::move(own_file)), layout_(layout), image_(image) {}
+
+bool OwnFilePieces::whole() {
+  if (!own_file_) return false;
+  const auto end = static_cast<std::int64_t>(
+      std::max(layout_.tool_base + layout_.tool_length, layout_.patch_base + layout_.patch_length));
+  try {
+    return own_file_->size() >= end;
+  } catch (const PlatformFailure&) {
+    return false;
+  }
+}
+
+void OwnFilePieces::write_patch(RandomAccessFile& to) {
+  write_piece(static_cast<std::int64_t>(layout_.patch_base),
+              static_cast<std::int64_t>(layout_.patch_length), to);
+}
+
+void OwnFilePieces::write_tool(RandomAccessFile& to) {
+  write_piece(static_cast<std::int64_t>(layout_.tool_base),
+              static_cast<std::int64_t>(layout_.tool_length), to);
+}
+
+void OwnFilePieces::write_piece(std::int64_t offset, std::int64_t length, RandomAccessFile& to) {
+  std::vector<char> block(static_cast<std::size_t>(std::min(kBlock, length)));
+  for (std::int64_t done = 0; done < length;) {
+    const std::int64_t wanted = std::min<std::int64_t>(kBlock, length - done);
+    const std::int64_t got = own_file_->read_at(offset + done, block.data(), wanted);
+    // The file was checked whole; one cut short since is no piece to run.
+    if (got <= 0) throw PlatformFailure(failure_message::kPathFileAccessError);
+    to.write_at(done, block.data(), got);
+    done += got;
+  }
+}
+
+}  // namespace front_end
