@@ -17,7 +17,9 @@ constexpr size_t kKeptBytes = 4 * 1024;
 
 ByteReader::ByteReader(FILE* stream)
     : stream_(stream),
-      buffer_(std::make_unique_for_overwrite<unsigned char[]>(kBufferSize)),
+      // Left uninitialised, as make_unique_for_overwrite would leave it (which some C++ libraries
+      // lack): every byte is read into before it is used.
+      buffer_(new unsigned char[kBufferSize]),
       next_(buffer_.get()),
       end_(buffer_.get()) {}
 

@@ -2,10 +2,8 @@
 // command interpreter (or COMSPEC's).
 #include "front_end/core/native_system.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 
 #include "common/posix/process_start.h"
@@ -76,15 +74,6 @@ std::unique_ptr<PlayerFolder> open_current_folder() {
 
 std::unique_ptr<RandomAccessFile> open_own_program_file() {
   return open_file_for_reading("/proc/self/exe");
-}
-
-std::unique_ptr<RandomAccessFile> open_file_for_reading(const std::string& path) {
-  int fd = -1;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return nullptr;
-  return std::make_unique<PosixFile>(UniqueFd(fd));
 }
 
 }  // namespace front_end

@@ -9,6 +9,7 @@
 
 #include "front_end/core/cp437.h"
 #include "front_end/core/failure.h"
+#include "front_end/core/native_system.h"
 
 namespace front_end {
 
@@ -88,6 +89,15 @@ std::unique_ptr<RandomAccessFile> PosixFileOpener::open(std::string_view name) {
     if (!refused(error)) break;
   }
   if (fd < 0) fail(file_failure_message(error));
+  return std::make_unique<PosixFile>(UniqueFd(fd));
+}
+
+std::unique_ptr<RandomAccessFile> open_file_for_reading(const std::string& path) {
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return nullptr;
   return std::make_unique<PosixFile>(UniqueFd(fd));
 }
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "front_end/core/failure.h"
-#include "front_end/core/native_system.h"
 #include "front_end/core/interrupt_cleanup.h"
+#include "front_end/core/native_system.h"
 
 namespace front_end {
 

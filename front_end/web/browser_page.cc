@@ -50,6 +50,19 @@ EM_JS(void, page_set_font, (const std::uint8_t* glyphs, int size), {
 EM_JS(void, page_program_ended, (), {
   Module.page.ended();
 });
+
+EM_JS(int, page_offer_download, (const char* name, int name_length, const char* bytes, int size), {
+  return Module.page.offerDownload(UTF8ToString(name, name_length),
+                                   HEAPU8.subarray(bytes, bytes + size)) ? 1 : 0;
+});
+
+EM_JS(int, page_pieces_size, (), {
+  return Module.page.pieces.length;
+});
+
+EM_JS(void, page_copy_pieces, (char* out), {
+  HEAPU8.set(Module.page.pieces, out);
+});
 // clang-format on
 
 // Longer than any event the script makes: a key's name or a cell.
@@ -90,6 +103,11 @@ void BrowserPage::follow_link(std::string_view url) {
   page_follow_link(url.data(), static_cast<int>(url.size()));
 }
 
+bool BrowserPage::offer(std::string_view name, std::string_view bytes) {
+  return page_offer_download(name.data(), static_cast<int>(name.size()), bytes.data(),
+                             static_cast<int>(bytes.size())) != 0;
+}
+
 PageConsoleSession::PageConsoleSession() {
   page_set_font(kPageFontGlyphs, kPageFontBytes);
 }
@@ -102,6 +120,22 @@ CommandRunner& page_command_runner() {
   static BrowserPage page;
   static PageCommandRunner runner(page);
   return runner;
+}
+
+ResultOffer& page_result_offer() {
+  static BrowserPage page;
+  return page;
+}
+
+GivenFiles& page_given_files() {
+  static GivenFiles files("/player");
+  return files;
+}
+
+std::string page_pieces_block() {
+  std::string pieces(static_cast<std::size_t>(page_pieces_size()), '\0');
+  page_copy_pieces(pieces.data());
+  return pieces;
 }
 
 }  // namespace front_end

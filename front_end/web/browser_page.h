@@ -8,14 +8,16 @@
 #include <string_view>
 
 #include "front_end/core/native_system.h"
+#include "front_end/web/given_files.h"
 #include "front_end/web/page_commands.h"
 #include "front_end/web/page_key_reader.h"
+#include "front_end/web/page_player_folder.h"
 #include "front_end/web/page_presenter.h"
 
 namespace front_end {
 
 /// The page's script, behind the page's interfaces.
-class BrowserPage : public PageInput, public PageScreen, public PageOpener {
+class BrowserPage : public PageInput, public PageScreen, public PageOpener, public ResultOffer {
  public:
   /// The oldest event that the script queued.
   bool take_event(std::string& event) override;
@@ -32,6 +34,8 @@ class BrowserPage : public PageInput, public PageScreen, public PageOpener {
   void open_in_new_tab(std::string_view url) override;
   /// Follows a link in place, for an address that another program takes (mailto:).
   void follow_link(std::string_view url) override;
+  /// Hands the bytes to the script, which offers them through its download link.
+  bool offer(std::string_view name, std::string_view bytes) override;
 };
 
 /// The page's keyboard and screen for one run: the script gets the font when the session opens,
@@ -59,5 +63,14 @@ class PageConsoleSession : public ConsoleSession {
 
 /// The page's command interpreter, which opens addresses through the browser.
 CommandRunner& page_command_runner();
+
+/// Where the page offers the program's result.
+ResultOffer& page_result_offer();
+
+/// The files given to the page, in the in-memory player's folder.
+GivenFiles& page_given_files();
+
+/// The bytes of the block of pieces that the page carries (empty when it carries none).
+std::string page_pieces_block();
 
 }  // namespace front_end

@@ -1,44 +1,26 @@
 // The page's services: its script's keyboard and screen, the in-memory file
-// system (the player's folder, where the images given to the page go), and
-// the browser for the addresses that "start" opens.
+// system (the player's folder, where the files given to the page go and the
+// installer works), and the browser for the addresses that "start" opens.
 #include "front_end/core/native_system.h"
 
 #include <emscripten.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
-
 #include "front_end/posix/posix_file.h"
+#include "front_end/posix/posix_player_folder.h"
 #include "front_end/web/browser_page.h"
-#include "front_end/web/player_folder.h"
+#include "front_end/web/memory_file.h"
 
 namespace front_end {
 
-namespace {
-
-// The page's own file, where the program's pieces would be read.
-constexpr char kOwnProgram[] = "/page/zozez.html";
-
-PlayerFolder& player_folder() {
-  static PlayerFolder folder("/player");
-  return folder;
-}
-
-}  // namespace
-
 bool prepare_process() {
-  // The pieces that the program reads from its own file are not in the page yet: its own file is
-  // empty, and the action says that the page is incomplete.
-  ::mkdir("/page", 0777);
-  if (std::FILE* own = std::fopen(kOwnProgram, "ab")) std::fclose(own);
-  use_as_own_program(kOwnProgram);
-  return ::chdir(player_folder().path().c_str()) == 0;
+  // The player's folder is the current folder, as the folder of a given image is elsewhere.
+  return ::chdir(page_given_files().path().c_str()) == 0;
 }
 
-std::string enter_folder_of_given_image(int /*argc*/, char** /*argv*/) {
+GivenImage enter_folder_of_given_image(int /*argc*/, char** /*argv*/) {
   // The page hands its files over before the program starts, and while it runs.
-  return player_folder().given();
+  return page_given_files().given();
 }
 
 std::unique_ptr<ConsoleSession> open_console_session() {
@@ -54,12 +36,25 @@ CommandRunner& native_command_runner() {
   return page_command_runner();
 }
 
+std::unique_ptr<PlayerFolder> open_current_folder() {
+  return std::make_unique<PosixPlayerFolder>(".");
+}
+
+std::unique_ptr<RandomAccessFile> open_own_program_file() {
+  // The page is the program's file: what it carries is its block of pieces.
+  return std::make_unique<MemoryFile>(page_pieces_block());
+}
+
 }  // namespace front_end
 
-/// Called by the page's script with a file that the player gave (by the file button or a drop):
-/// keeps it in the player's folder under its name (UTF-8), in place of the one given before.
+/// Called by the page's script with what the player gave (by the file button or a drop): `kind`
+/// 0 for a file and its bytes, 1 for a folder, 2 for a file that the browser could not read.
+/// Keeps it in the player's folder under its name (UTF-8), in place of what was given before.
 /// Returns 1 when it is kept, 0 when it could not be written.
-extern "C" EMSCRIPTEN_KEEPALIVE int zozez_give_file(const char* utf8_name, const char* bytes,
-                                                    unsigned size) {
-  return front_end::player_folder().keep(utf8_name, bytes, size).empty() ? 0 : 1;
+extern "C" EMSCRIPTEN_KEEPALIVE int zozez_give_file(const char* utf8_name, int kind,
+                                                    const char* bytes, unsigned size) {
+  const auto given = kind == 1   ? front_end::GivenKind::kFolder
+                     : kind == 2 ? front_end::GivenKind::kUnreadable
+                                 : front_end::GivenKind::kFile;
+  return front_end::page_given_files().keep(utf8_name, given, bytes, size) ? 1 : 0;
 }

@@ -75,6 +75,7 @@ std::string dos_key_of_page_event(std::string_view event) {
   const std::string_view rest = event.substr(1);
   if (event[0] == 'K') return key_of_name(rest);
   if (event[0] == 'T') return key_of_tap(rest);
+  if (event == "F") return dos_key::extended(kFileGivenScanCode);
   return {};
 }
 

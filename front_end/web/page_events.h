@@ -8,9 +8,14 @@
 
 namespace front_end {
 
+/// The scan code of the key text that a file given to the page makes: no key of the DOS keyboard
+/// has it, so that it wakes a wait for a key and means nothing to the menu.
+inline constexpr int kFileGivenScanCode = 254;
+
 /// The DOS key text of one page event: "K" and the `key` value of a keyboard event pressed without
-/// Ctrl, Alt or Meta ("ArrowUp", "Enter", "a", "é"), or "T" and a tapped cell as "ROW,COLUMN".
-/// "" for an event that gives no key (Shift alone, a character without a CP437 glyph, garbage).
+/// Ctrl, Alt or Meta ("ArrowUp", "Enter", "a", "é"), "T" and a tapped cell as "ROW,COLUMN", or "F"
+/// for a file given (code 0 and kFileGivenScanCode). "" for an event that gives no key (Shift
+/// alone, a character without a CP437 glyph, garbage).
 std::string dos_key_of_page_event(std::string_view event);
 
 }  // namespace front_end

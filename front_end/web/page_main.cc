@@ -1,17 +1,45 @@
 // The page's program, module VTPATCH: the same installer as on the other
-// systems, in the page's wordings, over the page's layer.
+// systems, in the page's wordings, over the page's layer: the files given to
+// the page, the pieces that it carries, the tool's apply in process, the
+// browser's inflater, and the result offered as a download.
 #include "front_end/core/native_system.h"
 #include "front_end/core/platform.h"
 #include "front_end/core/screen_model.h"
 #include "front_end/installer/menu.h"
+#include "front_end/web/browser_page.h"
+#include "front_end/web/image_request.h"
+#include "front_end/web/in_process_tool.h"
+#include "front_end/web/page_inflater.h"
+#include "front_end/web/page_pieces.h"
 
-int main(int argc, char** argv) {
-  using namespace front_end;
+namespace {
+
+using namespace front_end;
+
+// The image that the patch action starts with: the file given to the page, else one asked for.
+GivenImage page_image(Platform& platform, const Texts& texts) {
+  return request_image(platform, texts, page_given_files());
+}
+
+// The page's system and the menu over it. A named function, not a lambda: the functions that may
+// wait for a key are named for Asyncify (waiting_functions.json).
+void run_page(Platform& platform) {
+  const std::unique_ptr<PlayerFolder> files = open_current_folder();
+  PagePlayerFolder folder(*files, page_result_offer());
+  const std::unique_ptr<CarriedPieces> pieces = page_pieces(open_own_program_file());
+  InProcessTool tool;
+  common::PageInflater inflater;
+  InstallerSystem system{folder, *pieces, tool, inflater, page_image};
+  run_front_end(platform, page_texts(build_texts()), system);
+}
+
+}  // namespace
+
+int main() {
   if (!prepare_process()) return 1;
-  const std::string given_image = enter_folder_of_given_image(argc, argv);
   const std::unique_ptr<ConsoleSession> console = open_console_session();
   ScreenModel screen;
   Platform platform(screen, console->keys(), console->presenter(), true, native_file_opener(),
                     native_command_runner(), installer_program_data());
-  return run_installer(platform, page_texts(build_texts()), given_image);
+  return run_installer(platform, [&platform] { run_page(platform); });
 }

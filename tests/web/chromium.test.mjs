@@ -5,8 +5,9 @@ import fs from 'node:fs';
 import {after, before, test} from 'node:test';
 
 import {
-  cellColour, imageFile, kFirstScreen, launchChromium, openPage, pagePath, pageUrl, press,
-  screenRows, servePage, settle, tap, waitForRow,
+  cellColour, crc32Text, downloadInto, downloaded, headerlessImage, kFirstScreen, launchChromium,
+  openPage, pagePath, pageUrl, press, sampleImage, screenRows, servePage, settle, tap,
+  temporaryFolder, translatedImage, waitForRow, zippedImage,
 } from './harness.mjs';
 
 let browser;
@@ -130,30 +131,116 @@ test('"Quitter" ends the program; the page starts it again', () => withPage(asyn
   await waitForRow(page, 6, 'Légalement');
 }));
 
-// Until the page carries the patch, the installer stops at its pieces: that it gets so far shows
-// that it found the image in the files given.
-const kImageTaken = 'La page zozez.html est incomplète.';
-const kNoImage = 'La rom est introuvable ou ne correspond pas au patch à appliquer.';
+// The images given to the page, and what it makes of them: only the translated image is offered,
+// as zozez.smc, whatever the image's header, name or archive.
+const kSuccess = 'Patch appliqué avec succès !';
+const translated = () => fs.readFileSync(translatedImage);
 
-test('an image given by the file button reaches the installer', () => withPage(async (page) => {
+// Gives the page a file as a drop on the page does: bytes made in the page, under `name`.
+async function drop(page, name, bytes) {
+  await page.evaluate((fileName, base64) => {
+    const binary = atob(base64);
+    const data = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) data[i] = binary.charCodeAt(i);
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([data], fileName));
+    document.body.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+  }, name, Buffer.from(bytes).toString('base64'));
+  await page.waitForFunction((fileName) => document.getElementById('rom-name').textContent === fileName,
+                             {}, name);
+}
+
+// Clicks the download link and returns the bytes that the browser saved as zozez.smc.
+async function download(page) {
+  const folder = temporaryFolder();
+  await downloadInto(browser, folder);
+  assert.equal(await page.$eval('#download', (link) => link.download), 'zozez.smc');
+  await page.click('#download');
+  return downloaded(folder, 'zozez.smc');
+}
+
+async function rowsHolding(page, text) {
+  await page.waitForFunction((t) => document.getElementById('screen-text').textContent.includes(t),
+                             {timeout: 10000, polling: 20}, text)
+      .catch(async () => assert.fail(`never "${text}"; the screen:\n${(await screenRows(page)).join('\n')}`));
+  return screenRows(page);
+}
+
+test('Patcher asks for the image; the file button gives it and the translated image is offered',
+     () => withPage(async (page) => {
+  assert.equal(await page.$eval('#download', (link) => link.hidden), true);
   await press(page, 'Enter');
-  await waitForRow(page, 6, kNoImage);
-  const input = await page.$('#rom-file');
-  await input.uploadFile(imageFile('krv.smc', 2097664));
-  await page.waitForFunction(() => document.getElementById('rom-name').textContent === 'krv.smc');
-  await press(page, 'Enter');
-  await waitForRow(page, 6, kImageTaken);
+  await waitForRow(page, 6, 'Donnez la rom à la page (bouton « Choisir la rom »');
+  await (await page.$('#rom-file')).uploadFile(sampleImage);
+  const rows = await rowsHolding(page, kSuccess);
+  assert.equal(rows[5], 'Application de zozez.ips...', 'krv.smc needs no line of its own');
+  assert.ok((await download(page)).equals(translated()));
+  await waitForRow(page, 16, 'Quitter');
 }));
 
-test('an image dropped on the page reaches the installer', () => withPage(async (page) => {
-  await page.evaluate(() => {
-    const transfer = new DataTransfer();
-    transfer.items.add(new File([new Uint8Array(2097664)], 'krv.smc'));
-    document.body.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
-  });
-  await page.waitForFunction(() => document.getElementById('rom-name').textContent === 'krv.smc');
+const kImages = [
+  {name: 'Korvath (Japan).sfc', bytes: headerlessImage, how: 'without its header'},
+  {name: 'コルヴァス.smc', bytes: () => fs.readFileSync(sampleImage), how: 'under a name CP437 cannot spell'},
+  // The result is a download: it replaces no file of the player's, whatever its name.
+  {name: 'zozez.smc', bytes: () => fs.readFileSync(sampleImage), how: 'named as the result'},
+];
+for (const image of kImages) {
+  test(`an image ${image.how}, dropped on the page, gives the translated image`, () => withPage(async (page) => {
+    await drop(page, image.name, image.bytes());
+    await press(page, 'Enter');
+    const rows = await rowsHolding(page, kSuccess);
+    assert.equal(rows[5], 'Rom utilisée : ' + image.name.replace(/[^\x20-\x7e]/g, '?'));
+    assert.ok((await download(page)).equals(translated()));
+  }));
+}
+
+test('a zipped image is read through the browser\'s inflater', () => withPage(async (page) => {
+  const archive = zippedImage('Korvath (Japan).zip', 'Korvath (Japan).sfc', headerlessImage());
+  await (await page.$('#rom-file')).uploadFile(archive);
+  await page.waitForFunction(() => document.getElementById('rom-name').textContent.endsWith('.zip'));
   await press(page, 'Enter');
-  await waitForRow(page, 6, kImageTaken);
+  const rows = await rowsHolding(page, kSuccess);
+  assert.equal(rows[5], 'Rom utilisée : Korvath (Japan).zip:Korvath (Japan).sfc');
+  assert.ok((await download(page)).equals(translated()));
+}));
+
+test('a damaged archive is refused in one line', () => withPage(async (page) => {
+  const archive = fs.readFileSync(zippedImage('abîmée.zip', 'rom.sfc', headerlessImage()));
+  archive[200] ^= 0xff;  // inside the deflated bytes
+  await drop(page, 'abîmée.zip', archive);
+  await press(page, 'Enter');
+  await waitForRow(page, 6, 'Impossible de lire abîmée.zip:rom.sfc : l\'archive est endommagée.');
+  assert.equal(await page.$eval('#download', (link) => link.hidden), true);
+}));
+
+test('a wrong dump is refused by name with its CRC32; nothing is offered', () => withPage(async (page) => {
+  const wrong = headerlessImage();
+  wrong[0x1234] ^= 1;
+  await drop(page, 'mauvaise.sfc', wrong);
+  await press(page, 'Enter');
+  const rows = await rowsHolding(page, 'CRC32 de la rom');
+  assert.match(rows[5], /^La rom \(mauvaise\.sfc\) est introuvable ou ne correspond pas au patch/);
+  assert.ok(!rows.join('').includes('krv.smc'), 'the refusal names the file given');
+  assert.ok(rows.join('').includes(`CRC32 de la rom : ${crc32Text(wrong)} ; ` +
+                                   `CRC32 attendu : ${crc32Text(headerlessImage())}.`));
+  assert.equal(await page.$eval('#download', (link) => link.hidden), true);
+}));
+
+test('the translated image given is said so, and nothing is offered', () => withPage(async (page) => {
+  await drop(page, 'zozez.smc', translated());
+  await press(page, 'Enter');
+  await waitForRow(page, 6, 'La rom zozez.smc est déjà traduite : rien n\'a été modifié.');
+  assert.equal(await page.$eval('#download', (link) => link.hidden), true);
+}));
+
+test('a key instead of an image: the rom is said missing, and the menu comes back',
+     () => withPage(async (page) => {
+  await press(page, 'Enter');
+  await waitForRow(page, 6, 'Donnez la rom à la page');
+  await press(page, 'Escape');
+  await waitForRow(page, 6, 'La rom (krv.smc) n\'a pas été donnée à la page : choisissez-la');
+  await press(page, 'ArrowDown', 'Enter');
+  await waitForRow(page, 6, 'Légalement');
 }));
 
 test('from a static web server the page works the same and asks for nothing else', async () => {

@@ -1,10 +1,12 @@
 // What the page's tests share: the browsers, the page opened with a guard on the network, the
 // screen read from #screen-text, keys and taps.
 import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import {createRequire} from 'node:module';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import {pathToFileURL} from 'node:url';
 
 // puppeteer-core, installed by run.sh from this folder's lock file into the build folder.
@@ -14,6 +16,10 @@ export const puppeteer = require('puppeteer-core');
 /** The page under test, and its address on disk. */
 export const pagePath = process.env.ZOZEZ_PAGE;
 export const pageUrl = pathToFileURL(pagePath).href;
+
+/** The sample that the page's build carries: the image with its header, and it translated. */
+export const sampleImage = path.join(process.env.ZOZEZ_SAMPLE_DIR || '', 'krv.smc');
+export const translatedImage = path.join(process.env.ZOZEZ_SAMPLE_DIR || '', 'zozez_translated.smc');
 
 /** Rows and columns of the screen. */
 export const kRows = 25;
@@ -46,11 +52,18 @@ export async function launchChromium({downloads} = {}) {
     headless: true,
     args: ['--no-sandbox', '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1', '--no-first-run'],
   });
-  if (downloads) {
-    const session = await browser.target().createCDPSession();
-    await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
-  }
+  if (downloads) await downloadInto(browser, downloads);
   return browser;
+}
+
+/**
+ * Sends Chromium's downloads into the folder `downloads` from now on. The behaviour lasts as long
+ * as the session that set it: one session per browser, kept open.
+ */
+export async function downloadInto(browser, downloads) {
+  browser.downloadSession ??= await browser.target().createCDPSession();
+  await browser.downloadSession.send('Browser.setDownloadBehavior',
+                                     {behavior: 'allow', downloadPath: downloads});
 }
 
 /**
@@ -162,10 +175,47 @@ export async function servePage() {
   return {url, hits, close};
 }
 
-/** Writes a file of `size` bytes into a fresh temporary folder and returns its path. */
-export function imageFile(name, size, fill = 0x5a) {
-  const folder = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'zozez-page-'));
-  const file = path.join(folder, name);
-  fs.writeFileSync(file, Buffer.alloc(size, fill));
+/** A fresh temporary folder. */
+export function temporaryFolder() {
+  return fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'zozez-page-'));
+}
+
+/** Writes `bytes` as `name` into a fresh temporary folder and returns its path. */
+export function imageFile(name, bytes) {
+  const file = path.join(temporaryFolder(), name);
+  fs.writeFileSync(file, bytes);
   return file;
+}
+
+/** The sample image without its 512-byte copier header, as a .sfc dump has it. */
+export function headerlessImage() {
+  return fs.readFileSync(sampleImage).subarray(512);
+}
+
+/** A zip archive (written by Python's zipfile, deflated) holding `bytes` as `member`. */
+export function zippedImage(name, member, bytes) {
+  const folder = temporaryFolder();
+  const data = path.join(folder, 'member');
+  fs.writeFileSync(data, bytes);
+  const archive = path.join(folder, name);
+  execFileSync('python3', ['-c', `import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as archive:
+    archive.write(sys.argv[2], sys.argv[3])`, archive, data, member]);
+  return archive;
+}
+
+/** The CRC-32 of bytes as the installer writes it: 8 upper-case hexadecimal digits. */
+export function crc32Text(bytes) {
+  return zlib.crc32(bytes).toString(16).toUpperCase().padStart(8, '0');
+}
+
+/** Waits until the browser has saved `name` whole in `folder` and returns its bytes. */
+export async function downloaded(folder, name, timeout = 10000) {
+  const file = path.join(folder, name);
+  for (let waited = 0; waited < timeout; waited += 50) {
+    const partial = fs.readdirSync(folder).some((entry) => /\.(crdownload|part)$/.test(entry));
+    if (!partial && fs.existsSync(file)) return fs.readFileSync(file);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  assert.fail(`${name} never came into ${folder}: ${fs.readdirSync(folder).join(', ')}`);
 }

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Assembles zozez.html: the page's template with the program (the JavaScript
-that Emscripten made), its WebAssembly (in base64, in a data block that the
-page's script hands to the program) and the page's script inline, and a
-Content-Security-Policy that allows exactly these inline scripts and style,
-WebAssembly, and no connection at all."""
+that Emscripten made), its WebAssembly and the pieces that it carries (each in
+base64, in a data block that the page's script hands to the program) and the
+page's script inline, and a Content-Security-Policy that allows exactly these
+inline scripts and style, WebAssembly, and no connection at all."""
 import argparse
 import base64
 import hashlib
@@ -24,22 +24,28 @@ def inline_script(path):
     return "\n" + text + "\n"
 
 
+def data_block(path, kind, name):
+    with open(path, "rb") as file:
+        text = base64.b64encode(file.read()).decode()
+    return f'<script type="{kind}" id="{name}">{text}</script>'
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--template", required=True)
     parser.add_argument("--program", required=True)
     parser.add_argument("--wasm", required=True)
     parser.add_argument("--script", required=True)
+    parser.add_argument("--pieces", required=True)
     parser.add_argument("--output", required=True)
     args = parser.parse_args()
     with open(args.template, encoding="utf-8") as file:
         page = file.read()
     scripts = [inline_script(args.program), inline_script(args.script)]
-    with open(args.wasm, "rb") as file:
-        wasm = base64.b64encode(file.read()).decode()
-    # A data block: the browser keeps its text and runs nothing.
-    page = page.replace("{{WASM}}", '<script type="application/wasm" id="program-wasm">' + wasm +
-                        "</script>")
+    # Data blocks: the browser keeps their text and runs nothing.
+    page = page.replace("{{WASM}}", data_block(args.wasm, "application/wasm", "program-wasm"))
+    page = page.replace("{{PIECES}}",
+                        data_block(args.pieces, "application/octet-stream", "program-pieces"))
     page = page.replace("{{PROGRAM}}", "<script>" + scripts[0] + "</script>")
     page = page.replace("{{SCRIPT}}", "<script>" + scripts[1] + "</script>")
     styles = re.findall(r"<style>(.*?)</style>", page, re.S)

@@ -157,20 +157,97 @@
     }
   }
 
+  // One raw deflate stream through the browser's DecompressionStream, for the program's inflater
+  // (front_end/web/page_inflater.cc): the compressed bytes go in as the program hands them over,
+  // and what comes out is handed back as far as the program has room.
+  class Inflation {
+    constructor() {
+      const stream = new DecompressionStream('deflate-raw');
+      this.writer = stream.writable.getWriter();
+      this.reader = stream.readable.getReader();
+      this.writer.closed.catch(() => {});  // a damaged stream shows in the reads
+      this.reading = null;  // the read under way, kept until it gives something
+      this.output = null;   // bytes that came out and are not handed back yet
+      this.closed = false;
+      this.ended = false;
+      this.failed = false;
+    }
+
+    // Hands back up to `room` bytes of what came out.
+    handBack(room) {
+      const part = this.output.subarray(0, room);
+      this.output = this.output.length > room ? this.output.subarray(room) : null;
+      return part;
+    }
+
+    // Takes `input` (a copy) and waits until some bytes come out, the input is taken without
+    // giving any yet, the stream ends or it fails. {consumed, output, ended, failed}.
+    async step(input, inputEnds, room) {
+      if (this.failed) return {consumed: 0, failed: true};
+      if (this.output) return {consumed: 0, output: this.handBack(room)};
+      if (this.ended) return {consumed: 0, ended: true};
+      let taken = null;
+      if (input.length > 0 && !this.closed) taken = this.writer.write(input).then(() => null);
+      if (inputEnds && !this.closed) {
+        this.closed = true;
+        this.writer.close().catch(() => {});
+      }
+      // Without new input and before its end, the stream may wait for more: nothing moves.
+      if (!taken && !this.closed) return {consumed: 0};
+      const consumed = taken ? input.length : 0;
+      try {
+        this.reading = this.reading || this.reader.read();
+        const came = taken ? await Promise.race([this.reading, taken]) : await this.reading;
+        if (came === null) return {consumed};
+        this.reading = null;
+        if (came.done) {
+          this.ended = true;
+          return {consumed, ended: true};
+        }
+        this.output = came.value;
+        return {consumed, output: this.handBack(room)};
+      } catch (error) {
+        this.failed = true;
+        return {consumed, failed: true};
+      }
+    }
+
+    cancel() {
+      this.reader.cancel().catch(() => {});
+    }
+  }
+
+  // The bytes of one of the page's data blocks (base64); none when the page lacks it.
+  function dataBlock(id) {
+    const block = document.getElementById(id);
+    const text = block ? atob(block.textContent) : '';
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    return bytes;
+  }
+
   const canvas = document.getElementById('screen');
   const screen = new Screen(canvas, document.getElementById('screen-text'));
   const input = new Input();
   const fileInput = document.getElementById('rom-file');
   const romName = document.getElementById('rom-name');
+  const download = document.getElementById('download');
   const restart = document.getElementById('restart');
   const mailLink = document.getElementById('mail-link');
-  // The program's WebAssembly, which every instance is made from.
-  const wasm = Uint8Array.from(atob(document.getElementById('program-wasm').textContent),
-                               (c) => c.charCodeAt(0));
-  let program = null;  // the running instance, null once it has ended
-  let given = null;    // the file given last, {name, bytes}: every new instance gets it too
+  // The program's WebAssembly, which every instance is made from, and the pieces it carries.
+  const wasm = dataBlock('program-wasm');
+  const pieces = dataBlock('program-pieces');
+  // What the player gives: a file, a folder dropped, or a file that the browser could not read.
+  const kFile = 0;
+  const kFolder = 1;
+  const kUnreadable = 2;
+  let program = null;    // the running instance, null once it has ended
+  let waiting = false;   // the program waits for a key or a tap, and can take a file
+  let toGive = false;    // a file came while the program was busy: given when it next waits
+  let given = null;      // what was given last, {name, kind, bytes}: every new instance gets it
+  let inflation = null;  // the program's inflater's stream
 
-  // Hands a file to an instance of the program, which keeps it in the player's folder.
+  // Hands what was given to an instance of the program, which keeps it in the player's folder.
   function giveFile(instance, file) {
     const name = new TextEncoder().encode(file.name);
     const namePointer = instance._malloc(name.length + 1);
@@ -180,23 +257,50 @@
       instance.HEAPU8.set(name, namePointer);
       instance.HEAPU8[namePointer + name.length] = 0;
       instance.HEAPU8.set(file.bytes, bytesPointer);
-      kept = instance._zozez_give_file(namePointer, bytesPointer, file.bytes.length);
+      kept = instance._zozez_give_file(namePointer, file.kind, bytesPointer, file.bytes.length);
     }
     instance._free(bytesPointer);
     instance._free(namePointer);
     return kept === 1;
   }
 
-  async function takeFile(file) {
-    given = {name: file.name, bytes: new Uint8Array(await file.arrayBuffer())};
-    romName.textContent = file.name;
-    if (program) giveFile(program, given);
+  // Gives the running program the file that came, and wakes it as a key would.
+  function giveToProgram() {
+    toGive = false;
+    giveFile(program, given);
+    input.push('F');
   }
 
-  // The hooks through which the program meets the page (front_end/web/browser_page.cc).
+  async function takeFile(file, kind = kFile) {
+    let bytes = new Uint8Array(0);
+    if (kind === kFile) {
+      try {
+        bytes = new Uint8Array(await file.arrayBuffer());
+      } catch (error) {
+        kind = kUnreadable;
+      }
+    }
+    given = {name: file.name, kind, bytes};
+    romName.textContent = file.name;
+    if (!program) return;
+    // A program busy with the image keeps it until it next waits for the player.
+    if (waiting) {
+      giveToProgram();
+    } else {
+      toGive = true;
+    }
+  }
+
+  // The hooks through which the program meets the page (front_end/web/browser_page.cc,
+  // page_inflater.cc).
   const hooks = {
     takeEvent: () => input.take(),
-    waitForEvent: (timeoutMs) => input.wait(timeoutMs),
+    waitForEvent: async (timeoutMs) => {
+      if (toGive) giveToProgram();
+      waiting = true;
+      await input.wait(timeoutMs);
+      waiting = false;
+    },
     draw: (cells, changedRows, row, column) => screen.draw(cells, changedRows, row, column),
     showRowText: (row, text) => screen.showRowText(row, text),
     ring: () => screen.ring(),
@@ -206,8 +310,29 @@
       mailLink.click();
     },
     setFont: (glyphs) => screen.setFont(glyphs),
+    pieces,
+    offerDownload: (name, bytes) => {
+      if (download.href.startsWith('blob:')) URL.revokeObjectURL(download.href);
+      download.href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+      download.download = name;
+      download.textContent = 'Télécharger ' + name;
+      download.hidden = false;
+      return true;
+    },
+    startInflation: () => {
+      if (inflation) inflation.cancel();
+      inflation = null;
+      try {
+        inflation = new Inflation();
+      } catch (error) {
+        return false;  // a browser without DecompressionStream
+      }
+      return true;
+    },
+    inflate: (bytes, ends, room) => inflation.step(bytes, ends, room),
     ended: () => {
       program = null;
+      waiting = false;
       restart.hidden = false;
     },
   };
@@ -216,6 +341,7 @@
   async function start() {
     restart.hidden = true;
     input.clear();
+    toGive = false;
     const instance = await createZozez({page: hooks, wasmBinary: wasm});
     if (given) giveFile(instance, given);
     program = instance;
@@ -266,7 +392,9 @@
   document.addEventListener('drop', (event) => {
     event.preventDefault();
     document.body.classList.remove('dragging');
-    if (event.dataTransfer.files.length > 0) takeFile(event.dataTransfer.files[0]);
+    if (event.dataTransfer.files.length === 0) return;
+    const entry = event.dataTransfer.items?.[0]?.webkitGetAsEntry?.();
+    takeFile(event.dataTransfer.files[0], entry?.isDirectory ? kFolder : kFile);
   });
   restart.addEventListener('click', start);
   window.addEventListener('resize', fit);

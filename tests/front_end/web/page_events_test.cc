@@ -50,6 +50,8 @@ TEST(PageEvents, Table) {
       {"T5,", ""},
       {"T5,6,7", ""},
       {"T-1,5", ""},
+      {"F", extended(254)},  // a file given
+      {"Fx", ""},
       {"", ""},
       {"Xsomething", ""},
   };

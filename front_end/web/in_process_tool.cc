@@ -1,0 +1,27 @@
+#include "front_end/web/in_process_tool.h"
+
+#include "front_end/core/cp437.h"
+#include "vtips/apply.h"
+#include "vtips/messages.h"
+#include "vtips/web/message_sink.h"
+
+namespace front_end {
+
+void InProcessTool::install(WorkFolder&, CarriedPieces&, const Texts&) {}
+
+int InProcessTool::apply(Platform& platform, WorkFolder& work, const Texts& texts,
+                         bool& success_held) {
+  const std::string patch = utf8_from_cp437(texts.patch_file_name);
+  const std::string target = utf8_from_cp437(texts.temporary_image_name);
+  const auto run_tool = [&](const CommandOutput& output) {
+    const vtips::MessageSink sink(output);
+    vtips::setup_message_stream();
+    const int status = vtips::apply_patch(patch.c_str(), target.c_str());
+    vtips::flush_messages();
+    return status;
+  };
+  return work.run_inside(
+      [&] { return platform.relay_output(run_tool, texts.tool_success_text, &success_held); });
+}
+
+}  // namespace front_end

@@ -1,0 +1,64 @@
+#include "front_end/web/page_player_folder.h"
+
+#include <string>
+
+#include "front_end/core/failure.h"
+
+namespace front_end {
+
+namespace {
+
+// A work folder whose result goes to the player as a download.
+class OfferingWorkFolder : public WorkFolder {
+ public:
+  OfferingWorkFolder(std::unique_ptr<WorkFolder> work, ResultOffer& offer)
+      : work_(std::move(work)), offer_(offer) {}
+
+  std::unique_ptr<RandomAccessFile> create_file(std::string_view name) override {
+    return work_->create_file(name);
+  }
+
+  std::unique_ptr<RandomAccessFile> open_file(std::string_view name) override {
+    return work_->open_file(name);
+  }
+
+  int run_inside(const std::function<int()>& command) override {
+    return work_->run_inside(command);
+  }
+
+  // The file is read whole and offered under the target's name; it stays in the work folder,
+  // which goes with its files.
+  bool move_up(std::string_view name, std::string_view target) override {
+    std::string bytes;
+    try {
+      const std::unique_ptr<RandomAccessFile> file = work_->open_file(name);
+      bytes.resize(static_cast<std::size_t>(file->size()));
+      std::size_t done = 0;
+      while (done < bytes.size()) {
+        const std::int64_t got = file->read_at(static_cast<std::int64_t>(done), bytes.data() + done,
+                                               static_cast<std::int64_t>(bytes.size() - done));
+        if (got <= 0) return false;
+        done += static_cast<std::size_t>(got);
+      }
+    } catch (const PlatformFailure&) {
+      return false;
+    }
+    return offer_.offer(target, bytes);
+  }
+
+ private:
+  std::unique_ptr<WorkFolder> work_;
+  ResultOffer& offer_;
+};
+
+}  // namespace
+
+bool PagePlayerFolder::same_file(std::string_view, std::string_view) {
+  return false;
+}
+
+std::unique_ptr<WorkFolder> PagePlayerFolder::make_work_folder() {
+  return std::make_unique<OfferingWorkFolder>(files_.make_work_folder(), offer_);
+}
+
+}  // namespace front_end

@@ -1,0 +1,80 @@
+// The page's player's folder over a real folder: the work goes on there as on disk, and the result
+// is offered as a download instead of taking a name beside the files given.
+#include "front_end/web/page_player_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "front_end/posix/posix_player_folder.h"
+#include "tests/support/test_support.h"
+
+namespace front_end {
+namespace {
+
+using test_support::file_exists;
+using test_support::read_file;
+
+// Records what the page would offer; refuses when told to.
+class RecordedOffer : public ResultOffer {
+ public:
+  bool offer(std::string_view name, std::string_view bytes) override {
+    offers.emplace_back(name, bytes);
+    return accepts;
+  }
+  bool accepts = true;
+  std::vector<std::pair<std::string, std::string>> offers;
+};
+
+class PagePlayerFolderTest : public ::testing::Test {
+ protected:
+  test_support::TempDir dir;
+  PosixPlayerFolder files{dir.path()};
+  RecordedOffer offered;
+  PagePlayerFolder folder{files, offered};
+
+  // Makes a work folder and a file `name` of `bytes` in it.
+  std::unique_ptr<WorkFolder> work_with(const std::string& name, const std::string& bytes) {
+    std::unique_ptr<WorkFolder> work = folder.make_work_folder();
+    work->create_file(name)->write_at(0, bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    return work;
+  }
+};
+
+TEST_F(PagePlayerFolderTest, TheResultIsOfferedAndTakesNoNameInTheFolder) {
+  test_support::write_file(dir.file("zozez.smc"), "the player's own");
+  const std::string result(300'000, '\x5a');
+  {
+    const std::unique_ptr<WorkFolder> work = work_with("zozez.tmp", result);
+    ASSERT_TRUE(work->move_up("zozez.tmp", "zozez.smc"));
+  }
+  ASSERT_EQ(offered.offers.size(), 1u);
+  EXPECT_EQ(offered.offers[0].first, "zozez.smc");
+  EXPECT_EQ(offered.offers[0].second, result);
+  EXPECT_EQ(read_file(dir.file("zozez.smc")), "the player's own");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1)
+      << "the work folder went with its files";
+}
+
+TEST_F(PagePlayerFolderTest, AnOfferRefusedOrAFileMissingIsAFailedMove) {
+  offered.accepts = false;
+  EXPECT_FALSE(work_with("zozez.tmp", "result")->move_up("zozez.tmp", "zozez.smc"));
+  offered.accepts = true;
+  EXPECT_FALSE(work_with("zozez.tmp", "result")->move_up("missing.tmp", "zozez.smc"));
+  EXPECT_EQ(offered.offers.size(), 1u) << "nothing offered for a file that is not there";
+}
+
+// A file given under the result's name is no result: the download replaces nothing of it.
+TEST_F(PagePlayerFolderTest, NoFileGivenIsTheResult) {
+  test_support::write_file(dir.file("zozez.smc"), "image");
+  EXPECT_TRUE(files.same_file("zozez.smc", "zozez.smc"));
+  EXPECT_FALSE(folder.same_file("zozez.smc", "zozez.smc"));
+  EXPECT_EQ(folder.kind_of("zozez.smc"), NameKind::kRegularFile);
+  ASSERT_EQ(folder.regular_files().size(), 1u);
+  EXPECT_NE(folder.open_for_reading("zozez.smc"), nullptr);
+}
+
+}  // namespace
+}  // namespace front_end
