@@ -209,12 +209,18 @@ export function crc32Text(bytes) {
   return zlib.crc32(bytes).toString(16).toUpperCase().padStart(8, '0');
 }
 
-/** Waits until the browser has saved `name` whole in `folder` and returns its bytes. */
+/**
+ * Waits until the browser has saved `name` whole in `folder` (no partial download left, the same
+ * length twice in a row) and returns its bytes.
+ */
 export async function downloaded(folder, name, timeout = 10000) {
   const file = path.join(folder, name);
+  let length = -1;
   for (let waited = 0; waited < timeout; waited += 50) {
-    const partial = fs.readdirSync(folder).some((entry) => /\.(crdownload|part)$/.test(entry));
-    if (!partial && fs.existsSync(file)) return fs.readFileSync(file);
+    const partial = fs.readdirSync(folder).some((entry) => /\.(crdownload|part|download|wkdownload)$/.test(entry));
+    const now = fs.existsSync(file) ? fs.statSync(file).size : -1;
+    if (!partial && now >= 0 && now === length) return fs.readFileSync(file);
+    length = now;
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
   assert.fail(`${name} never came into ${folder}: ${fs.readdirSync(folder).join(', ')}`);
