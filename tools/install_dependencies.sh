@@ -40,12 +40,14 @@ if [ "$purpose" = all ]; then
   # GoogleTest's sources to build for Windows.
   need /usr/src/googletest/CMakeLists.txt googletest
 fi
-if [ "$purpose" = all ] || [ "$purpose" = --page ]; then
-  # The page: Emscripten (its system libraries come built; its tools run on Node.js), and the
-  # public-domain console fonts that its glyphs are taken from.
+if [ "$purpose" = all ] || [ "$purpose" = --page ] || [ "$purpose" = --release ]; then
+  # The page: Emscripten (its system libraries come built; its tools run on Node.js), the
+  # public-domain console fonts that its glyphs are taken from, and Python, which puts the page
+  # together.
   need emcc emscripten
   need node nodejs
   need /usr/share/consolefonts/FullGreek-VGA16.psf.gz console-setup-linux
+  need python3 python3
 fi
 if [ "$purpose" = all ]; then
   # The page's tests: puppeteer-core from npm, and the three browsers, WebKit's under a virtual

@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # A translation group's release in one command: checks the patch and the group's image,
-# builds the distribution file for Linux and for Windows with them, makes the patches for
-# emulators, and publishes everything with the players' note.
+# builds the distribution file for Linux and for Windows and the page for any browser with
+# them, makes the patches for emulators, and publishes everything with the players' note.
 #   tools/release.sh PATCH [--image IMAGE] [--rom-name NAME] [--out DIR]
 #   tools/release.sh --sample [--rom-name NAME] [--out DIR]
 # ("--" ends the options: a patch named "-fr.ips" comes after it.)
 # Publishes in DIR (release/ in the project's folder): linux/zozez.exe, windows/zozez.exe,
-# zozez.ips (the checked patch, for the image with its copier header); given an image, NAME.bps
+# zozez.html (the installer in a page, for any other system), zozez.ips (the checked patch,
+# for the image with its copier header); given an image, NAME.bps
 # and NAME.ips for emulators, which load the image without header (NAME: the ROM's usual name,
 # zozez-sans-entete without --rom-name); SHA256SUMS and LISEZMOI.txt (the players' note). Each
 # item is read or applied back before it is published. The new release is put together beside
 # DIR and put in place whole at the end: a failure, or a signal, before that leaves DIR's
-# earlier release as it was. The build folders build-release/ and build-release-windows/ are
-# kept, so that a second run only rebuilds what changed; they go into
+# earlier release as it was. The build folders build-release/, build-release-windows/ and
+# build-release-web/ are kept, so that a second run only rebuilds what changed; they go into
 # $ZOZEZ_RELEASE_BUILD_ROOT when it is set, else into the project's folder.
 set -euo pipefail
 
@@ -150,12 +151,13 @@ apply_to_image() {
   md5=${md5^^}
 }
 
+# The checked image and its translation, which the installers must know; none without an image.
+checked_images=()
+
 # Each distribution file read back through its layout record, as the installer will read it:
 # it must carry the tool just built, the checked patch and what the release knows of the image.
 stage_installers() {
   local system tool
-  local -a image_files=()
-  [ -z "$image_name" ] || image_files=("$work/krv.smc" "$work/zozez.smc")
   mkdir -- "$staging/linux" "$staging/windows"
   cp -- "$linux_build/distribution/zozez.exe" "$staging/linux/zozez.exe"
   cp -- "$windows_build/distribution/zozez.exe" "$staging/windows/zozez.exe"
@@ -163,9 +165,18 @@ stage_installers() {
     tool=$linux_build/vtips/vtips
     [ "$system" = linux ] || tool=$windows_build/vtips/vtips.exe
     (cd -- "$staging" && "$linux_build/distribution/check_distribution" "$system/zozez.exe" "$tool" \
-      zozez.ips "${image_files[@]}") || exit 1
+      zozez.ips "${checked_images[@]}") || exit 1
     add_item "$system/zozez.exe"
   done
+}
+
+# The page read back through the record of its block of pieces, as its program will read it: it
+# must carry the checked patch and what the release knows of the image.
+stage_page() {
+  cp -- "$web_build/zozez.html" "$staging/zozez.html"
+  (cd -- "$staging" && "$linux_build/distribution/check_page" zozez.html zozez.ips \
+    "${checked_images[@]}") || exit 1
+  add_item zozez.html
 }
 
 # The patches for emulators, for the image without header, each applied back to the
@@ -245,6 +256,7 @@ out=$(realpath -m -- "$out_name")
 build_root=$(realpath -m -- "${ZOZEZ_RELEASE_BUILD_ROOT:-$root}")
 linux_build=$build_root/build-release
 windows_build=$build_root/build-release-windows
+web_build=$build_root/build-release-web
 # The Windows build runs its assembler under Wine, in a prefix kept with the build unless
 # ZOZEZ_WINEPREFIX names one.
 export ZOZEZ_WINEPREFIX=${ZOZEZ_WINEPREFIX:-$windows_build/wine-prefix}
@@ -267,11 +279,16 @@ else
   stage_build_inputs "$staging/zozez.ips"
 fi
 build_linux
-[ -z "$image_name" ] || apply_to_image
+if [ -n "$image_name" ]; then
+  apply_to_image
+  checked_images=("$work/krv.smc" "$work/zozez.smc")
+fi
 build_windows
+build_page
 # Each item is made in the staging folder and checked there by a stage_ step, which adds it
 # to the list that SHA256SUMS, the publication and the report follow.
 stage_installers
+stage_page
 add_item zozez.ips
 [ -z "$image_name" ] || stage_emulator_patches
 stage_sums_and_note

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The players' note of a release, LISEZMOI.txt (French, UTF-8), on standard output:
-# which file to take on which system or emulator, how to start it, the image that the
+# which file to take on which system, browser or emulator, how to start it, the image that the
 # patch fits and the translated image it gives, and how to check the files.
 #   release_note.sh                       no image was given: no checksums, no patches for
 #                                         emulators
@@ -37,6 +37,12 @@ Quel fichier prendre ?
   n'est pas signé : si Windows affiche « Windows a protégé votre ordinateur »,
   cliquez sur « Informations complémentaires », puis sur
   « Exécuter quand même ».
+- macOS, ChromeOS, téléphone, tablette ou tout autre système : zozez.html.
+  Ouvrez-le dans votre navigateur (Firefox, Chrome, Safari, Edge), puis
+  donnez-lui votre image avec le bouton « Choisir la rom » ou en la déposant
+  sur la page. Après « Patcher », le lien « Télécharger zozez.smc »
+  enregistre l'image traduite. Rien ne quitte votre ordinateur : la page
+  fonctionne sans connexion, ne se connecte à rien et n'envoie rien.
 EOF_NOTE
   if [ $# -eq 1 ]; then
     cat <<'EOF_NOTE'
@@ -55,8 +61,9 @@ EOF_NOTE
   image sans en-tête (2 097 152 octets, le .sfc habituel), il s'applique sans
   erreur mais donne une image fausse.
 
-Dans le menu, choisissez « Patcher » avec les flèches et Entrée : l'image
-traduite zozez.smc apparaît à côté de votre image.
+Dans le menu, choisissez « Patcher » avec les flèches et Entrée (ou en
+touchant l'écran, dans la page) : l'image traduite zozez.smc apparaît à côté
+de votre image, ou au téléchargement dans la page.
 
 EOF_NOTE
 }

@@ -1,6 +1,9 @@
 """Takes a piece out of a distribution file as the front end does, by the numbers
-of the layout record that the assembler filled in.
-    extract_piece.py DISTRIBUTION_FILE tool|patch OUTPUT"""
+of the layout record that the assembler filled in; out of the page zozez.html,
+from the block of pieces that it carries in base64.
+    extract_piece.py DISTRIBUTION_FILE|PAGE tool|patch OUTPUT"""
+import base64
+import re
 import struct
 import sys
 
@@ -9,6 +12,11 @@ TOOL_BASE, TOOL_LENGTH, PATCH_BASE, PATCH_LENGTH = 1, 2, 4, 5
 
 path, piece, output = sys.argv[1:4]
 data = open(path, "rb").read()
+if data.startswith(b"<!DOCTYPE html>"):
+    blocks = re.findall(rb'<script type="application/octet-stream" id="program-pieces">([^<]*)<', data)
+    if len(blocks) != 1:
+        sys.exit(f"{path}: no single block of pieces")
+    data = base64.b64decode(blocks[0], validate=True)
 at = data.find(MARKER)
 if at < 0 or data.find(MARKER, at + 1) >= 0:
     sys.exit(f"{path}: no single layout record")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # tools/release.sh as a translation group runs it, on the sample patch and image: the
-# published items (both distribution files, the patch, the two patches for emulators, which
+# published items (both distribution files, the page, which patches the image in a real
+# browser, the patch, the two patches for emulators, which
 # apply back to the headerless data, SHA256SUMS, the players' note with the image's checksums),
 # the source image's and the translated image's sums printed, the Windows file's resources,
 # the Linux file installing the expected image in a real terminal; the same release from the
@@ -39,6 +40,7 @@ trap cleanup EXIT
 out=$work/out
 linux=$out/linux/zozez.exe
 windows=$out/windows/zozez.exe
+page=$out/zozez.html
 note=$out/LISEZMOI.txt
 rom="Korvath (Japan)"
 nbsp=$'\xc2\xa0'
@@ -100,11 +102,11 @@ expect_published_items() { # ITEM...
   (cd "$out" && sha256sum --strict -c SHA256SUMS) >"$work/sums" 2>&1 || fail "$(cat "$work/sums")"
   [ "$(wc -l <"$out/SHA256SUMS")" = $(($# - 2)) ] || fail "SHA256SUMS does not list the items: $(cat "$out/SHA256SUMS")"
 }
-# The patch pieces of both files, read through their layout records, and the published
-# patch are PATCH byte for byte.
+# The patch pieces of both files and of the page, read through their layout records, and the
+# published patch are PATCH byte for byte.
 expect_shipped_patch() { # PATCH
   local file
-  for file in "$linux" "$windows"; do
+  for file in "$linux" "$windows" "$page"; do
     python3 "$here/extract_piece.py" "$file" patch "$work/piece.ips"
     cmp -s "$work/piece.ips" "$1" || fail "$file does not carry $1"
   done
@@ -149,7 +151,8 @@ status=$(release zozez.ips --image krv.smc --rom-name "$rom")
 expect_success "$status"
 expect_distribution_file "$linux" $'\x7fELF'
 expect_distribution_file "$windows" MZ
-items=(linux/zozez.exe windows/zozez.exe zozez.ips "$rom.bps" "$rom.ips" SHA256SUMS LISEZMOI.txt)
+items=(linux/zozez.exe windows/zozez.exe zozez.html zozez.ips "$rom.bps" "$rom.ips" SHA256SUMS
+  LISEZMOI.txt)
 expect_published_items "${items[@]}"
 expect_shipped_patch "$sample/zozez.ips"
 if grep -q '^warning' "$work/stderr"; then fail "a warning although the image was given"; fi
@@ -191,7 +194,8 @@ for text in "$(sed -n 7p <<<"$sums") octets" "avec ou sans son en-tête de" "chm
   "./zozez.exe" "80 × 25" "«${nbsp}Informations" "«${nbsp}Exécuter quand même${nbsp}»" \
   "zozez.ips, seulement pour une" "  $rom.bps" "  $rom.ips" "RetroArch prend le .ips avant le .bps" \
   "encore en japonais" "avec son en-tête de copieur, fait" "certutil -hashfile FICHIER SHA256" \
-  "Get-FileHash" "sommes de contrôle" "Veltrane${nbsp}: http://veltrane.example.org"; do
+  "Get-FileHash" "sommes de contrôle" "Veltrane${nbsp}: http://veltrane.example.org" \
+  "tout autre système${nbsp}: zozez.html." "Rien ne quitte votre ordinateur"; do
   grep -qF -- "$text" "$note" || fail "LISEZMOI.txt does not say: $text"
 done
 python3 - "$note" <<'EOF' || fail "LISEZMOI.txt breaks a rule of French typography or of width"
@@ -225,6 +229,11 @@ else
 fi
 echo "== the released Linux file installs the translated image"
 bash "$root/tests/installer/installer_test.sh" "$linux" "$sample/krv.smc" "$sample/zozez_translated.smc"
+echo "== the released page makes the translated image in a real browser"
+modules=$ZOZEZ_RELEASE_BUILD_ROOT/page-test-modules
+bash "$root/tests/web/run.sh" "$modules"
+ZOZEZ_SAMPLE_DIR=$sample bash "$root/tests/web/run.sh" "$modules" "$page" chromium.test.mjs >"$work/page-tests" 2>&1 ||
+  { tail -n 40 "$work/page-tests"; fail "the released page failed its tests"; }
 
 echo "== the image without its header gives the same release"
 status=$(release zozez.ips --image krv.sfc --rom-name "$rom")
@@ -247,8 +256,8 @@ status=$(release --image krv.smc -- "$awkward")
 expect_success "$status"
 # Without --rom-name the patches for emulators say what they are, and one line asks for it;
 # the earlier release's patches for emulators are gone with it.
-expect_published_items linux/zozez.exe windows/zozez.exe zozez.ips zozez-sans-entete.bps \
-  zozez-sans-entete.ips SHA256SUMS LISEZMOI.txt
+expect_published_items linux/zozez.exe windows/zozez.exe zozez.html zozez.ips \
+  zozez-sans-entete.bps zozez-sans-entete.ips SHA256SUMS LISEZMOI.txt
 [ "$(grep -c -- '--rom-name' "$work/stdout")" = 1 ] || fail "not one line asking for --rom-name"
 expect_shipped_patch "$work/$awkward"
 grep -qxF "== Release of $awkward" "$work/stdout" || fail "the release does not name $awkward"
@@ -257,7 +266,7 @@ rm "$work/$awkward"
 echo "== without an image: one warning, no image checksums in the note, no patches for emulators"
 status=$(release zozez.ips)
 expect_success "$status"
-expect_published_items linux/zozez.exe windows/zozez.exe zozez.ips SHA256SUMS LISEZMOI.txt
+expect_published_items linux/zozez.exe windows/zozez.exe zozez.html zozez.ips SHA256SUMS LISEZMOI.txt
 expect_shipped_patch "$sample/zozez.ips"
 [ "$(grep -c '^warning' "$work/stderr")" = 1 ] &&
   grep -q "^warning: .*length only.*no image checksums.*no patch for emulators" "$work/stderr" ||

@@ -1,7 +1,7 @@
 # The builds of tools/release.sh, which sources this file: the group's files reach cmake and
 # ninja only as copies under fixed names in each build folder, and each build makes only
 # what the release needs, in folders of its own that a second release reuses.
-# Expects: root, build_root, linux_build, windows_build, image_name.
+# Expects: root, build_root, linux_build, windows_build, web_build, image_name.
 
 # The inputs' copies in a build folder.
 input_patch() { echo "$1/release-inputs/zozez.ips"; }
@@ -17,10 +17,10 @@ stage_input() { # SNAPSHOT COPY
   fi
 }
 
-# Both builds' copies of the checked patch and of the image (headered), or none of an image.
+# The builds' copies of the checked patch and of the image (headered), or none of an image.
 stage_build_inputs() { # PATCH [HEADERED_IMAGE]
   local build
-  for build in "$linux_build" "$windows_build"; do
+  for build in "$linux_build" "$windows_build" "$web_build"; do
     stage_input "$1" "$(input_patch "$build")"
     if [ $# -eq 2 ]; then
       stage_input "$2" "$(input_image "$build")"
@@ -62,8 +62,8 @@ lock_build_folders() {
 # The release's own programs, which check the group's files and make the emulators' patches.
 build_release_tools() {
   configure "$linux_build"
-  cmake --build "$linux_build" --target check_patch check_image check_distribution file_sums \
-    emulator_patches apply_bps
+  cmake --build "$linux_build" --target check_patch check_image check_distribution check_page \
+    file_sums emulator_patches apply_bps
 }
 
 build_linux() {
@@ -75,4 +75,11 @@ build_windows() {
   echo "== Building the Windows distribution file in $windows_build"
   configure "$windows_build" --toolchain "$root/cmake/windows-x86_64.cmake"
   cmake --build "$windows_build" --target distribution_file vtips
+}
+
+# The page, built with Emscripten from the same patch and image.
+build_page() {
+  echo "== Building the page zozez.html in $web_build"
+  configure "$web_build" --toolchain "$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake"
+  cmake --build "$web_build" --target zozez_page
 }
