@@ -1,12 +1,26 @@
 #!/usr/bin/env bash
 # Speed of the page zozez.html in headless Chromium: the time from the start of loading to the
 # first screen, against a goal of 300 ms and against a floor measured in the same run (a page of
-# the same size that writes the same rows without the program).
+# the same size that writes the same rows without the program); and Patcher on the 2 MiB sample
+# image, against native cp plus "vtips a" on the same files in the same run (goal 2x).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+bench_build
 web=$ROOT/build-web
 emcmake cmake -S "$ROOT" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$web" >/dev/null
 modules=$web/tests/web/modules
 bash "$ROOT/tests/web/run.sh" "$modules"
-ZOZEZ_NODE_MODULES=$modules ZOZEZ_PAGE=$web/zozez.html node "$bench_dir/page/first_screen.mjs"
+export ZOZEZ_NODE_MODULES=$modules ZOZEZ_PAGE=$web/zozez.html ZOZEZ_SAMPLE_DIR=$web/sample
+node "$bench_dir/page/first_screen.mjs"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The native floor: what Patcher does at the least, the image copied and the patch applied.
+copy=$(bench_time --runs 41 -- cp "$web/sample/krv.smc" "$work/zozez.tmp")
+apply=$(bench_time --runs 41 --prepare "cp $web/sample/krv.smc $work/zozez.tmp" -- \
+  "$VTIPS" a "$web/sample/zozez.ips" "$work/zozez.tmp")
+cmp "$work/zozez.tmp" "$web/sample/zozez_translated.smc"
+floor=$(python3 -c "print($copy + $apply)")
+page=$(node "$bench_dir/page/patcher.mjs")
+bench_ratio "page: Patcher, 2 MiB image (floor: native cp + vtips a)" "$page" "$floor" 2

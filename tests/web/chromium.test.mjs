@@ -131,6 +131,17 @@ test('"Quitter" ends the program; the page starts it again', () => withPage(asyn
   await waitForRow(page, 6, 'Légalement');
 }));
 
+test('the image given before "Quitter" is the new start\'s too', () => withPage(async (page) => {
+  await (await page.$('#rom-file')).uploadFile(sampleImage);
+  await page.waitForFunction(() => document.getElementById('rom-name').textContent === 'krv.smc');
+  await press(page, 'ArrowUp', 'Enter');
+  await page.waitForSelector('#restart:not([hidden])');
+  await page.click('#restart');
+  await waitForRow(page, 16, 'Quitter');
+  await press(page, 'Enter');
+  await waitForRow(page, 8, 'Patch appliqué avec succès !', 10000);
+}));
+
 // The images given to the page, and what it makes of them: only the translated image is offered,
 // as zozez.smc, whatever the image's header, name or archive.
 const kSuccess = 'Patch appliqué avec succès !';
