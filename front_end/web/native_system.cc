@@ -11,9 +11,27 @@
 #include "front_end/web/browser_page.h"
 #include "front_end/web/memory_file.h"
 
+namespace {
+
+// Files of the in-memory file system (Emscripten's MEMFS) grow by doubling, as MEMFS grows them
+// below 1 MiB; above, it grows them by an eighth, and the copy of an image written in blocks
+// would be copied whole a dozen times on the way. The body is JavaScript.
+// clang-format off
+EM_JS(void, grow_in_memory_files_by_doubling, (), {
+  const expand = MEMFS.expandFileStorage;
+  MEMFS.expandFileStorage = (node, capacity) => {
+    const previous = node.contents ? node.contents.length : 0;
+    expand(node, capacity > previous ? Math.max(capacity, 2 * previous) : capacity);
+  };
+});
+// clang-format on
+
+}  // namespace
+
 namespace front_end {
 
 bool prepare_process() {
+  grow_in_memory_files_by_doubling();
   // The player's folder is the current folder, as the folder of a given image is elsewhere.
   return ::chdir(page_given_files().path().c_str()) == 0;
 }

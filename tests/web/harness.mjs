@@ -140,9 +140,10 @@ export async function tap(page, row, column) {
                          box.y + (row - 0.5) * box.height / kRows);
 }
 
-/** The colour [r, g, b] that the canvas shows at the top left pixel of a cell. */
+/** The colour [r, g, b] that the canvas shows at the top left pixel of a cell, once painted. */
 export function cellColour(page, row, column) {
-  return page.evaluate((r, c) => {
+  return page.evaluate(async (r, c) => {
+    await new Promise(requestAnimationFrame);
     const context = document.getElementById('screen').getContext('2d');
     return Array.from(context.getImageData((c - 1) * 8, (r - 1) * 16, 1, 1).data.slice(0, 3));
   }, row, column);

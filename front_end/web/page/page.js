@@ -31,6 +31,9 @@
       this.glyphs = new Uint8Array(256 * kCellHeight);
       this.cursor = {row: 1, column: 1};
       this.cursorShown = true;
+      this.dirtyRows = 0;     // rows to paint at the next frame, bit r for row r + 1
+      this.dirtyCells = [];   // cells to paint then too: where the cursor was and is
+      this.framePending = false;
       this.blinkShown = true;
       this.ticks = 0;
       this.rows = [];
@@ -45,19 +48,35 @@
       this.glyphs.set(glyphs);
     }
 
-    // cells: a CP437 byte and an attribute for each cell; changedRows: bit r for row r + 1.
+    // cells: a CP437 byte and an attribute for each cell; changedRows: bit r for row r + 1. The
+    // canvas is painted once a frame, whatever the number of frames that the program hands over
+    // meanwhile: what it draws while it works would not be seen anyway.
     draw(cells, changedRows, cursorRow, cursorColumn) {
       const rowBytes = kColumns * 2;
       for (let row = 0; row < kRows; ++row) {
         if ((changedRows & (1 << row)) === 0) continue;
         this.cells.set(cells.subarray(row * rowBytes, (row + 1) * rowBytes), row * rowBytes);
-        for (let column = 0; column < kColumns; ++column) this.paintCell(row, column);
       }
+      this.dirtyRows |= changedRows;
       const old = this.cursor;
       this.cursor = {row: cursorRow, column: cursorColumn};
       this.cursorShown = true;
-      this.paintCell(old.row - 1, old.column - 1);
-      this.paintCell(cursorRow - 1, cursorColumn - 1);
+      this.dirtyCells.push(old, this.cursor);
+      if (!this.framePending) {
+        this.framePending = true;
+        requestAnimationFrame(() => this.paint());
+      }
+    }
+
+    paint() {
+      this.framePending = false;
+      for (let row = 0; row < kRows; ++row) {
+        if ((this.dirtyRows & (1 << row)) === 0) continue;
+        for (let column = 0; column < kColumns; ++column) this.paintCell(row, column);
+      }
+      for (const cell of this.dirtyCells) this.paintCell(cell.row - 1, cell.column - 1);
+      this.dirtyRows = 0;
+      this.dirtyCells = [];
       this.context.putImageData(this.image, 0, 0);
     }
 
