@@ -45,9 +45,8 @@ std::string pieces(const std::string& patch, const distribution::ImageKnowledge&
 }
 
 std::string page_with(std::string_view block_text) {
-  return "<!DOCTYPE html><script>program</script>" +
-         std::string(distribution::kPagePiecesOpening) + std::string(block_text) +
-         "</script><script>page</script>";
+  return "<!DOCTYPE html><script>program</script>" + std::string(distribution::kPagePiecesOpening) +
+         std::string(block_text) + "</script><script>page</script>";
 }
 
 TEST(PageReadback, NamesWhatDiffersFromTheCheckedPieces) {

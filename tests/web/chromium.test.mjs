@@ -2,6 +2,8 @@
 // addresses, the end and a new start, the files given, and no connection at all.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import path from 'node:path';
+import {pathToFileURL} from 'node:url';
 import {after, before, test} from 'node:test';
 
 import {
@@ -253,6 +255,20 @@ test('a key instead of an image: the rom is said missing, and the menu comes bac
   await press(page, 'ArrowDown', 'Enter');
   await waitForRow(page, 6, 'Légalement');
 }));
+
+test('a page that lost its pieces says that it is incomplete', async () => {
+  const html = fs.readFileSync(pagePath, 'utf8');
+  const cut = html.replace(/<script type="application\/octet-stream" id="program-pieces">[^<]*<\/script>/, '');
+  assert.notEqual(cut, html);
+  const page = path.join(temporaryFolder(), 'zozez.html');
+  fs.writeFileSync(page, cut);
+  await withPage(async (opened) => {
+    await drop(opened, 'krv.smc', fs.readFileSync(sampleImage));
+    await press(opened, 'Enter');
+    await waitForRow(opened, 6, 'La page zozez.html est incomplète. Vérifiez qu\'elle a été copiée');
+    assert.equal(await opened.$eval('#download', (link) => link.hidden), true);
+  }, {url: pathToFileURL(page).href});
+});
 
 test('from a static web server the page works the same and asks for nothing else', async () => {
   const server = await servePage();

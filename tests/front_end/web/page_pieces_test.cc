@@ -1,0 +1,81 @@
+// The pieces that the page carries, read through the record at the start of its block as the
+// page's program reads them: the patch whole and what is known of the image; nothing whole from a
+// block without a record or cut short.
+#include "front_end/web/page_pieces.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+
+#include "distribution/assembly.h"
+#include "front_end/web/memory_file.h"
+
+namespace front_end {
+namespace {
+
+// What the page's script would hand over: a record filled in, no tool, the patch.
+std::string block_of(const std::string& patch, const distribution::ImageKnowledge& image) {
+  distribution::LayoutRecord blank{};
+  std::memcpy(blank.marker, distribution::kLayoutMarker, sizeof blank.marker);
+  return distribution::assemble(std::string(reinterpret_cast<const char*>(&blank), sizeof blank),
+                                "", patch, image);
+}
+
+// Where the pieces write: a file of the test's memory.
+class WrittenFile : public RandomAccessFile {
+ public:
+  std::int64_t size() override { return static_cast<std::int64_t>(bytes.size()); }
+  std::int64_t read_at(std::int64_t, char*, std::int64_t) override { return 0; }
+  void write_at(std::int64_t offset, const char* in, std::int64_t count) override {
+    if (bytes.size() < static_cast<std::size_t>(offset + count)) bytes.resize(offset + count);
+    std::memcpy(bytes.data() + offset, in, static_cast<std::size_t>(count));
+  }
+  std::string bytes;
+};
+
+const std::string kPatch("PATCH\x00\x00\x01\x00\x03xyzEOF", 16);
+
+TEST(PagePieces, ThePatchAndTheImageThatTheRecordNames) {
+  distribution::ImageKnowledge image{};
+  image.known = 1;
+  image.cartridge_crc32 = 0x12345678;
+  image.translated_length = 2'621'952;
+  const std::unique_ptr<CarriedPieces> pieces =
+      page_pieces(std::make_unique<MemoryFile>(block_of(kPatch, image)));
+  ASSERT_TRUE(pieces->whole());
+  EXPECT_EQ(pieces->image().known, 1);
+  EXPECT_EQ(pieces->image().cartridge_crc32, 0x12345678u);
+  EXPECT_EQ(pieces->image().translated_length, 2'621'952u);
+  WrittenFile patch;
+  pieces->write_patch(patch);
+  EXPECT_EQ(patch.bytes, kPatch);
+  WrittenFile tool;
+  pieces->write_tool(tool);
+  EXPECT_EQ(tool.bytes, "") << "the page carries no tool";
+}
+
+TEST(PagePieces, NothingWholeWithoutARecordOrCutShort) {
+  const std::string block = block_of(kPatch, {});
+  std::string no_record = block;
+  no_record[0] = 'z';
+  const struct {
+    const char* name;
+    std::optional<std::string> block;  // none: the page holds no block
+  } cases[] = {
+      {"no block", std::nullopt},
+      {"an empty block", ""},
+      {"no record", no_record},
+      {"a record cut short", block.substr(0, 100)},
+      {"the patch cut short", block.substr(0, block.size() - 1)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<CarriedPieces> pieces =
+        page_pieces(c.block ? std::make_unique<MemoryFile>(*c.block) : nullptr);
+    EXPECT_FALSE(pieces->whole());
+  }
+}
+
+}  // namespace
+}  // namespace front_end
