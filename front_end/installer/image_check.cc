@@ -10,8 +10,6 @@ namespace front_end {
 
 namespace {
 
-constexpr std::size_t kBlock = 256 * 1024;
-
 bool same_digest(const common::Sha1Digest& digest, const std::uint8_t (&stored)[20]) {
   return std::equal(digest.begin(), digest.end(), stored);
 }
@@ -37,17 +35,13 @@ Look look_at(PlayerFolder& folder, const ImageCandidate& candidate,
   common::Crc32 cartridge;
   common::Crc32 all;
   common::Sha1 all_sha1;
-  std::vector<char> block(kBlock);
-  std::int64_t at = 0;
-  for (std::size_t got; (got = reader->read(block.data(), block.size())) > 0; at += got) {
-    const auto from = static_cast<std::size_t>(
-        std::clamp<std::int64_t>(skip - at, 0, static_cast<std::int64_t>(got)));
-    cartridge.update(block.data() + from, got - from);
+  const std::int64_t at = read_in_blocks(*reader, skip, [&](const ImageBlock& block) {
+    cartridge.update(block.bytes + block.cartridge_from, block.count - block.cartridge_from);
     if (may_be_translated) {
-      all.update(block.data(), got);
-      all_sha1.update(block.data(), got);
+      all.update(block.bytes, block.count);
+      all_sha1.update(block.bytes, block.count);
     }
-  }
+  });
   look.read = reader->intact();
   look.fault = reader->fault();
   look.crc32 = cartridge.value();

@@ -27,18 +27,14 @@ ImageCopy copy_image(PlayerFolder& folder, const ImageCandidate& candidate,
   }
   common::Crc32 crc;
   common::Sha1 sha1;
-  std::vector<char> block(kBlock);
-  std::int64_t at = 0;
-  for (std::size_t got; (got = reader->read(block.data(), block.size())) > 0; at += got) {
-    const auto from = static_cast<std::size_t>(
-        std::clamp<std::int64_t>(skip - at, 0, static_cast<std::int64_t>(got)));
-    const char* data = block.data() + from;
-    const std::size_t count = got - from;
+  const std::int64_t at = read_in_blocks(*reader, skip, [&](const ImageBlock& block) {
+    const char* data = block.bytes + block.cartridge_from;
+    const std::size_t count = block.count - block.cartridge_from;
     crc.update(data, count);
     sha1.update(data, count);
     to.write_at(written, data, static_cast<std::int64_t>(count));
     written += static_cast<std::int64_t>(count);
-  }
+  });
   copy.whole = reader->intact();
   copy.fault = reader->fault();
   copy.cartridge = {crc.value(), sha1.finish(), std::max<std::int64_t>(at - skip, 0)};

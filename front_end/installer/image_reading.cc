@@ -146,6 +146,20 @@ std::vector<ImageCandidate> candidates_of(PlayerFolder& folder, const FolderEntr
   return candidates;
 }
 
+std::int64_t read_in_blocks(ImageReader& reader, std::int64_t skip,
+                            const std::function<void(const ImageBlock&)>& each) {
+  constexpr std::size_t kBlock = 256 * 1024;
+  std::vector<char> block(kBlock);
+  std::int64_t at = 0;
+  for (std::size_t got; (got = reader.read(block.data(), block.size())) > 0;
+       at += static_cast<std::int64_t>(got)) {
+    const auto from = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(skip - at, 0, static_cast<std::int64_t>(got)));
+    each({block.data(), got, from});
+  }
+  return at;
+}
+
 std::unique_ptr<ImageReader> open_image(PlayerFolder& folder, const ImageCandidate& candidate,
                                         common::Inflater& inflater) {
   std::unique_ptr<RandomAccessFile> file = folder.open_for_reading(candidate.file);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,19 @@ class ImageReader {
   /// Why an archive's member could not be read whole; kNone for a file of the folder.
   virtual common::ZipFault fault() const { return common::ZipFault::kNone; }
 };
+
+/// A block of an image as read_in_blocks hands it over.
+struct ImageBlock {
+  const char* bytes;           ///< the block
+  std::size_t count;           ///< how many bytes it has
+  std::size_t cartridge_from;  ///< where in it the cartridge data begins (past a header)
+};
+
+/// Reads `reader` through in blocks of a fixed buffer, handing each to `each`, the first `skip`
+/// bytes of the image (its copier header) marked as coming before the cartridge data; returns how
+/// many bytes came.
+std::int64_t read_in_blocks(ImageReader& reader, std::int64_t skip,
+                            const std::function<void(const ImageBlock&)>& each);
 
 /// Opens the candidate for reading, inflating through `inflater` when it is an archive's member;
 /// nullptr when it is no longer there as a regular file.

@@ -79,10 +79,13 @@ class PosixFolderLock : public FolderLock {
 class PosixWorkFolder : public WorkFolder {
  public:
   PosixWorkFolder(int parent, std::string name, UniqueFd fd, std::string path)
-      : parent_(parent), name_(std::move(name)), fd_(std::move(fd)), path_(std::move(path)) {
+      : parent_(::fcntl(parent, F_DUPFD_CLOEXEC, 0)),
+        name_(std::move(name)),
+        fd_(std::move(fd)),
+        path_(std::move(path)) {
     on_interrupt_.push_back(std::make_unique<RemovedOnInterrupt>(path_));
   }
-  ~PosixWorkFolder() override { remove_work_folder(parent_, name_, fd_.get()); }
+  ~PosixWorkFolder() override { remove_work_folder(parent_.get(), name_, fd_.get()); }
   PosixWorkFolder(const PosixWorkFolder&) = delete;
   PosixWorkFolder& operator=(const PosixWorkFolder&) = delete;
 
@@ -105,21 +108,21 @@ class PosixWorkFolder : public WorkFolder {
     if (back.get() < 0 || ::fchdir(fd_.get()) != 0) fail_with(errno);
     struct ComeBack {
       int fd;
-      ~ComeBack() {
-        if (::fchdir(fd) != 0) std::perror("fchdir");
-      }
+      // A descriptor of a folder that was entered before cannot fail to be entered again; the
+      // screen is no place to say otherwise.
+      ~ComeBack() { (void)!::fchdir(fd); }
     } come_back{back.get()};
     return command();
   }
 
   bool move_up(std::string_view name, std::string_view target) override {
     // rename replaces a file or a link, never a folder, and never writes through a link.
-    return ::renameat(fd_.get(), std::string(name).c_str(), parent_, std::string(target).c_str()) ==
-           0;
+    return ::renameat(fd_.get(), std::string(name).c_str(), parent_.get(),
+                      std::string(target).c_str()) == 0;
   }
 
  private:
-  int parent_;
+  UniqueFd parent_;  // its own descriptor of the player's folder, which may go first
   std::string name_;
   UniqueFd fd_;
   std::string path_;

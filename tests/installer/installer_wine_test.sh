@@ -165,21 +165,23 @@ tm send-keys -t t Enter
 wait_until "the end" ended
 expect_end 0
 
-echo "== a zipped image named in another script, dropped on zozez.exe"
-mkdir "$work/zipped" "$work/elsewhere-zip"
-python3 - "$image" "$work/zipped/コルヴァス ★.zip" <<'PY'
+echo "== a zipped image named in another script, in a folder named so too, dropped on zozez.exe"
+# The work folder, the tool's run in it and the result's rename all go through such a path.
+zipped="$work/Jeux – é★"
+mkdir "$zipped" "$work/elsewhere-zip"
+python3 - "$image" "$zipped/コルヴァス ★.zip" <<'PY'
 import sys, zipfile
 with zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED) as z:
     z.writestr("Korvath – Épopée.sfc", open(sys.argv[1], "rb").read()[512:])
 PY
-start_installer 80 25 "$work/elsewhere-zip" "$folder/zozez.exe" "Z:${work//\//\\}\\zipped\\コルヴァス ★.zip"
+start_installer 80 25 "$work/elsewhere-zip" "$folder/zozez.exe" "Z:${zipped//\//\\}\\コルヴァス ★.zip"
 wait_until "the menu" bar_is 16 "Quitter         |0 on 7"
 tm send-keys -t t Enter
 wait_until "the success line" pane_has "Patch appliqué avec succès !"
 expect_row 6 "Rom utilisée : ????? ?.zip:Korvath ? Épopée.sfc"
-cmp -s "$work/zipped/zozez.smc" "$translated" || fail "zipped/zozez.smc is not the translated image"
-left=$(cd "$work/zipped" && ls -A | tr '\n' ' ')
-[ "$left" = "zozez.smc コルヴァス ★.zip " ] || fail "zipped/ holds: $left"
+cmp -s "$zipped/zozez.smc" "$translated" || fail "the zipped image's zozez.smc is not the translated image"
+left=$(cd "$zipped" && ls -A | tr '\n' ' ')
+[ "$left" = "zozez.smc コルヴァス ★.zip " ] || fail "its folder holds: $left"
 
 echo "== a headerless dump dropped on zozez.exe: its path as the first argument"
 # Started from another folder, as Explorer starts a program that a file is dropped on.
