@@ -266,21 +266,24 @@
   let given = null;      // what was given last, {name, kind, bytes}: every new instance gets it
   let inflation = null;  // the program's inflater's stream
 
-  // Hands what was given to an instance of the program, which keeps it in the player's folder.
+  // Hands what was given to an instance of the program, which keeps it in the player's folder. A
+  // file too large for the program's memory is handed over as one that could not be read: the
+  // program still knows which file the player gave.
   function giveFile(instance, file) {
     const name = new TextEncoder().encode(file.name);
     const namePointer = instance._malloc(name.length + 1);
+    if (!namePointer) return;
+    instance.HEAPU8.set(name, namePointer);
+    instance.HEAPU8[namePointer + name.length] = 0;
     const bytesPointer = instance._malloc(Math.max(file.bytes.length, 1));
-    let kept = 0;
-    if (namePointer && bytesPointer) {
-      instance.HEAPU8.set(name, namePointer);
-      instance.HEAPU8[namePointer + name.length] = 0;
+    if (bytesPointer) {
       instance.HEAPU8.set(file.bytes, bytesPointer);
-      kept = instance._zozez_give_file(namePointer, file.kind, bytesPointer, file.bytes.length);
+      instance._zozez_give_file(namePointer, file.kind, bytesPointer, file.bytes.length);
+    } else {
+      instance._zozez_give_file(namePointer, kUnreadable, 0, 0);
     }
     instance._free(bytesPointer);
     instance._free(namePointer);
-    return kept === 1;
   }
 
   // Gives the running program the file that came, and wakes it as a key would.
