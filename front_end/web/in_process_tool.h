@@ -12,6 +12,8 @@ class InProcessTool : public PatchTool {
  public:
   /// Nothing to put in the work folder: the tool is the program's own code.
   void install(WorkFolder& work, CarriedPieces& pieces, const Texts& texts) override;
+  /// Calls apply_patch inside the work folder, its messages relayed onto the screen as the
+  /// tool's output, the success line held back; its exit status.
   int apply(Platform& platform, WorkFolder& work, const Texts& texts, bool& success_held) override;
 };
 

@@ -28,6 +28,7 @@ class PagePlayerFolder : public PlayerFolder {
   /// Works in `files`, offers results through `offer`; both must outlive it.
   PagePlayerFolder(PlayerFolder& files, ResultOffer& offer) : files_(files), offer_(offer) {}
 
+  /// As the folder underneath.
   std::vector<FolderEntry> regular_files() override { return files_.regular_files(); }
   NameKind kind_of(std::string_view name) override { return files_.kind_of(name); }
   std::unique_ptr<RandomAccessFile> open_for_reading(std::string_view name) override {
