@@ -94,7 +94,8 @@ sans en-tête, ont pour sommes de contrôle :
 
 Le programme d'installation accepte cette image avec ou sans son en-tête de
 copieur de 512 octets (2 097 664 ou 2 097 152 octets), sous n'importe quel
-nom : il la reconnaît à son contenu.
+nom, et même dans son archive .zip, sans la décompresser : il la reconnaît à
+son contenu.
 
 L'image traduite
 ----------------
