@@ -82,7 +82,9 @@ int search(std::uint32_t wanted, int count, char** paths) {
     }
     if (crc.value() != wanted) continue;
     common::Sha1 sha1;
-    each_block(paths[i], block, [&](const char* p, std::size_t n) { sha1.update(p, n); });
+    if (!each_block(paths[i], block, [&](const char* p, std::size_t n) { sha1.update(p, n); })) {
+      return 1;
+    }
     std::printf("%s %s\n", paths[i], common::hex_of(sha1.finish()).c_str());
     ++matches;
   }
