@@ -55,12 +55,12 @@ Look look_at(PlayerFolder& folder, const ImageCandidate& candidate,
   return look;
 }
 
-// The folder's entry of a name, if it is a regular file.
+// The folder's entry of a name, if it is a regular file: its length as the open file gives it,
+// without listing the whole folder.
 std::optional<FolderEntry> entry_of(PlayerFolder& folder, const std::string& name) {
-  for (const FolderEntry& file : folder.regular_files()) {
-    if (file.name == name) return file;
-  }
-  return std::nullopt;
+  const std::unique_ptr<RandomAccessFile> file = folder.open_for_reading(name);
+  if (!file) return std::nullopt;
+  return FolderEntry{name, file->size()};
 }
 
 // Keeps the first fault that a zip archive gave, with the name it concerns.

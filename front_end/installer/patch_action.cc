@@ -93,7 +93,7 @@ void make_translated_image(Platform& platform, const Texts& texts, InstallerSyst
   }
   draw_header(platform, texts);
   platform.print_line("");
-  if (image.file != utf8_from_cp437(texts.source_image_name) || !image.member.empty()) {
+  if (image.file != utf8_from_cp437(texts.source_image_name) || image.in_archive) {
     platform.print_line(image_used_line(texts, screen_name(image)));
   }
   bool success_held = false;

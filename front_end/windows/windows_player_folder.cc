@@ -228,19 +228,26 @@ NameKind WindowsPlayerFolder::kind_of(std::string_view name) {
 }
 
 std::unique_ptr<RandomAccessFile> WindowsPlayerFolder::open_for_reading(std::string_view name) {
-  if (kind_of(name) != NameKind::kRegularFile) return nullptr;
-  const HANDLE handle = ::CreateFileW(full(name).c_str(), GENERIC_READ, kShareAll, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  // Links followed; a folder opens too (backup semantics) so that it is told from an error.
+  const HANDLE handle =
+      ::CreateFileW(full(name).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return nullptr;
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+        error == ERROR_INVALID_NAME) {
+      return nullptr;
+    }
     fail_with(error);
   }
-  if (::GetFileType(handle) != FILE_TYPE_DISK) {
-    ::CloseHandle(handle);
+  auto file = std::make_unique<WindowsFile>(handle);
+  // Only a regular file of a disk: not a device (CON, NUL, COM1...), not a folder.
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return nullptr;
   }
-  return std::make_unique<WindowsFile>(handle);
+  return file;
 }
 
 bool WindowsPlayerFolder::same_file(std::string_view first, std::string_view second) {

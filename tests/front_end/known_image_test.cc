@@ -225,7 +225,8 @@ esac
 // An image that goes or changes between the search and the copy is refused: the bytes copied are
 // the bytes checked, and nothing is made or re-created.
 TEST_F(KnownImageTest, ImageThatVanishesOrChangesMidRunIsRefused) {
-  // The player's folder as the system gives it, but the image changes on its second opening.
+  // The player's folder as the system gives it, but the image changes between the search and
+  // the copy.
   class ChangingFolder : public PlayerFolder {
    public:
     ChangingFolder(PlayerFolder& real, std::function<void()> change)
@@ -233,7 +234,6 @@ TEST_F(KnownImageTest, ImageThatVanishesOrChangesMidRunIsRefused) {
     std::vector<FolderEntry> regular_files() override { return real_.regular_files(); }
     NameKind kind_of(std::string_view name) override { return real_.kind_of(name); }
     std::unique_ptr<RandomAccessFile> open_for_reading(std::string_view name) override {
-      if (++openings_ == 2) change_();
       return real_.open_for_reading(name);
     }
     bool same_file(std::string_view a, std::string_view b) override {
@@ -243,12 +243,15 @@ TEST_F(KnownImageTest, ImageThatVanishesOrChangesMidRunIsRefused) {
     void remove_abandoned_work(const std::vector<std::string>& names) override {
       real_.remove_abandoned_work(names);
     }
-    std::unique_ptr<WorkFolder> make_work_folder() override { return real_.make_work_folder(); }
+    // The search is over when the work begins: the image changes then, before it is copied.
+    std::unique_ptr<WorkFolder> make_work_folder() override {
+      change_();
+      return real_.make_work_folder();
+    }
 
    private:
     PlayerFolder& real_;
     std::function<void()> change_;
-    int openings_ = 0;
   };
   const struct {
     const char* name;
