@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "common/checksums/crc32.h"
 #include "common/checksums/sha1.h"
@@ -57,6 +58,15 @@ TEST(ImageKnowledge, AnImageShorterThanAHeaderIsNotKnown) {
             bytes_of(reinterpret_cast<const std::uint8_t*>(&nothing), sizeof nothing));
 }
 
+// The sums with one figure changed at a time: the length, the CRC-32, the SHA-1.
+std::vector<Checksums> each_figure_changed(const Checksums& sums) {
+  std::vector<Checksums> changed(3, sums);
+  changed[0].length += 1;
+  changed[1].crc32 ^= 0x80000000;
+  changed[2].sha1[19] ^= 1;
+  return changed;
+}
+
 // A matching cartridge has the headerless length; each of its three figures must agree.
 TEST(ImageKnowledge, TheCartridgeAndTheTranslatedImageAreKnownByAllTheirFigures) {
   const std::string cartridge = varied(common::kHeaderlessImageLength, 4);
@@ -65,29 +75,16 @@ TEST(ImageKnowledge, TheCartridgeAndTheTranslatedImageAreKnownByAllTheirFigures)
       common::knowledge_of(std::string(kCopierHeaderLength, '\0') + cartridge, translated);
   const Checksums cartridge_sums = sums_of(cartridge);
   const Checksums translated_sums = sums_of(translated);
-  Checksums longer = cartridge_sums;
-  longer.length += 1;
-  Checksums other_crc = cartridge_sums;
-  other_crc.crc32 ^= 1;
-  Checksums other_sha1 = cartridge_sums;
-  other_sha1.sha1[19] ^= 1;
   EXPECT_TRUE(common::is_known_cartridge(cartridge_sums, known));
-  EXPECT_FALSE(common::is_known_cartridge(longer, known));
-  EXPECT_FALSE(common::is_known_cartridge(other_crc, known));
-  EXPECT_FALSE(common::is_known_cartridge(other_sha1, known));
   EXPECT_FALSE(common::is_known_cartridge(translated_sums, known));
-
-  Checksums translated_longer = translated_sums;
-  translated_longer.length -= 1;
-  Checksums translated_crc = translated_sums;
-  translated_crc.crc32 ^= 0x80000000;
-  Checksums translated_sha1 = translated_sums;
-  translated_sha1.sha1[0] ^= 1;
   EXPECT_TRUE(common::is_translated_image(translated_sums, known));
-  EXPECT_FALSE(common::is_translated_image(translated_longer, known));
-  EXPECT_FALSE(common::is_translated_image(translated_crc, known));
-  EXPECT_FALSE(common::is_translated_image(translated_sha1, known));
   EXPECT_FALSE(common::is_translated_image(cartridge_sums, known));
+  for (const Checksums& changed : each_figure_changed(cartridge_sums)) {
+    EXPECT_FALSE(common::is_known_cartridge(changed, known));
+  }
+  for (const Checksums& changed : each_figure_changed(translated_sums)) {
+    EXPECT_FALSE(common::is_translated_image(changed, known));
+  }
 }
 
 TEST(ImageKnowledge, NothingMatchesWhenNoImageIsKnown) {
