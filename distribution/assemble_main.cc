@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/image/image_form.h"
 #include "distribution/assembly.h"
 #include "distribution/image_knowledge.h"
 #include "distribution/patch_check.h"
@@ -37,11 +38,12 @@ int main(int argc, char** argv) {
   if (check.fault != ips::PatchFault::kNone) {
     return fail(distribution::describe_patch_fault(argv[3], check));
   }
-  distribution::ImageKnowledge image{};
+  common::ImageKnowledge image{};
   if (argc == 6) {
     std::string bytes;
     if (!distribution::read_whole_file(argv[5], bytes, error)) return fail(error);
-    if (const std::string fault = distribution::describe_image_fault(argv[5], bytes);
+    if (const std::string fault =
+            common::describe_length_refusal(argv[5], bytes.size(), common::HeaderRule::kRequired);
         !fault.empty()) {
       return fail(fault);
     }

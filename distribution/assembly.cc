@@ -19,7 +19,7 @@ LayoutRecord read_layout_record(const std::string& program, size_t at) {
 }
 
 std::string assemble(const std::string& front_end, const std::string& tool,
-                     const std::string& patch, const ImageKnowledge& image) {
+                     const std::string& patch, const common::ImageKnowledge& image) {
   const std::optional<size_t> at = find_layout_record(front_end);
   if (!at) return {};
   LayoutRecord record =

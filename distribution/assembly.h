@@ -18,6 +18,6 @@ LayoutRecord read_layout_record(const std::string& program, size_t at);
 /// known of the image, all zero when nothing is), the tool, the patch. Empty when the front end
 /// holds no single record.
 std::string assemble(const std::string& front_end, const std::string& tool,
-                     const std::string& patch, const ImageKnowledge& image = {});
+                     const std::string& patch, const common::ImageKnowledge& image = {});
 
 }  // namespace distribution

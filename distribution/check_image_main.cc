@@ -8,8 +8,8 @@
 #include <string>
 #include <system_error>
 
+#include "common/image/image_form.h"
 #include "distribution/group_image.h"
-#include "distribution/layout_record.h"
 #include "distribution/whole_file.h"
 
 namespace {
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   std::error_code code;
   if (const std::uintmax_t length = std::filesystem::file_size(argv[1], code);
       !code && length > kLongestImageRead) {
-    return fail(distribution::describe_image_length(argv[1], length));
+    return fail(common::describe_length_refusal(argv[1], length, common::HeaderRule::kOptional));
   }
   std::string image, patch, error;
   if (!distribution::read_whole_file(argv[1], image, error) ||
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     return fail(error);
   }
   const std::size_t given_length = image.size();
-  const std::string headered = distribution::headered_form(std::move(image));
+  const std::string headered = common::headered_form(std::move(image));
   if (const std::string fault = distribution::describe_group_image_fault(argv[1], headered, patch);
       !fault.empty()) {
     return fail(fault);
@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
   if (headered.size() != given_length) {
     std::printf(
         "%s: sans en-tête de copieur ; la version met devant elle celui qu'écrivent les "
-        "copieurs (512 octets, nuls sauf les deux premiers, sa taille en blocs de 8 Kio)\n",
-        argv[1]);
+        "copieurs (%zu octets, nuls sauf les deux premiers, sa taille en blocs de %zu Kio)\n",
+        argv[1], common::kCopierHeaderLength, common::kCopierBlockLength / 1024);
   }
   return 0;
 }

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/image/image_form.h"
 #include "common/ips/bps_encoder.h"
 #include "common/ips/headerless.h"
-#include "distribution/layout_record.h"
 #include "distribution/whole_file.h"
 
 namespace {
@@ -36,14 +36,14 @@ int main(int argc, char** argv) {
   }
   const std::string& patch = inputs[0];
   const std::string_view headered = inputs[1], translated = inputs[2];
-  constexpr std::size_t header = distribution::kCopierHeaderLength;
-  if (headered.size() < header || translated.size() < header) {
+  if (headered.size() < common::kCopierHeaderLength ||
+      translated.size() < common::kCopierHeaderLength) {
     return fail("an image shorter than its copier header");
   }
-  const std::string_view cartridge = headered.substr(header);
-  const std::string_view headerless_translated = translated.substr(header);
+  const std::string_view cartridge = common::after_copier_header(headered);
+  const std::string_view headerless_translated = common::after_copier_header(translated);
   const std::optional<std::string> headerless_patch =
-      ips::without_header(patch, header, headerless_translated);
+      ips::without_header(patch, common::kCopierHeaderLength, headerless_translated);
   if (!headerless_patch) return fail(std::string(argv[1]) + " is not a whole patch");
   const std::string bps_patch = bps::encode(cartridge, headerless_translated);
   const std::string_view outputs[] = {*headerless_patch, bps_patch, cartridge,

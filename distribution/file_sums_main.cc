@@ -1,8 +1,9 @@
 // file_sums [--cartridge] FILE
 // Prints, on one line, the length, CRC-32 and SHA-1 of FILE, as ROM databases list them:
 // "LENGTH CRC32 SHA1", both sums in upper-case hexadecimal. With --cartridge, FILE is an
-// image with its copier header, and the sums are those of its cartridge data, after the
-// header. The file is read in blocks: any length takes the same memory.
+// image, and the sums are those of its cartridge data: after the copier header of an image of
+// the headered length, all of it otherwise. The file is read in blocks: any length takes the
+// same memory.
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -12,7 +13,7 @@
 
 #include "common/checksums/crc32.h"
 #include "common/checksums/sha1.h"
-#include "distribution/layout_record.h"
+#include "common/image/image_form.h"
 
 namespace {
 
@@ -36,8 +37,15 @@ int main(int argc, char** argv) {
   const char* const path = argv[argc - 1];
   const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
   if (!file) return fail(path);
-  const long from = cartridge ? static_cast<long>(distribution::kCopierHeaderLength) : 0;
-  if (std::fseek(file.get(), from, SEEK_SET) != 0) return fail(path);
+  if (cartridge) {
+    if (std::fseek(file.get(), 0, SEEK_END) != 0) return fail(path);
+    const long length = std::ftell(file.get());
+    if (length < 0) return fail(path);
+    if (std::fseek(file.get(), static_cast<long>(common::cartridge_offset(length)), SEEK_SET) !=
+        0) {
+      return fail(path);
+    }
+  }
   common::Crc32 crc32;
   common::Sha1 sha1;
   unsigned long long length = 0;

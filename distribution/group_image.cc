@@ -3,39 +3,12 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/image/image_form.h"
 #include "common/ips/memory_apply.h"
 #include "common/ips/memory_source.h"
 #include "common/ips/patch_walk.h"
-#include "distribution/layout_record.h"
 
 namespace distribution {
-
-namespace {
-
-constexpr std::size_t kCopierBlockLength = 8 * 1024;
-
-}  // namespace
-
-std::string copier_header_for(std::string_view cartridge) {
-  std::string header(kCopierHeaderLength, '\0');
-  const std::size_t blocks = cartridge.size() / kCopierBlockLength;
-  header[0] = static_cast<char>(blocks & 0xFF);
-  header[1] = static_cast<char>(blocks >> 8 & 0xFF);
-  return header;
-}
-
-std::string headered_form(std::string image) {
-  if (image.size() != kHeaderlessImageLength) return image;
-  return copier_header_for(image) + image;
-}
-
-std::string describe_image_length(std::string_view name, std::size_t length) {
-  return std::string(name) + ": l'image fait " + std::to_string(length) +
-         " octets ; le programme d'installation n'accepte que " +
-         std::to_string(kHeaderedImageLength) +
-         " octets (avec l'en-tête de copieur de 512 octets) ou " +
-         std::to_string(kHeaderlessImageLength) + " octets (sans en-tête)";
-}
 
 std::string describe_group_image_fault(std::string_view name, const std::string& headered,
                                        std::string_view patch) {
@@ -53,7 +26,10 @@ std::string describe_group_image_fault(std::string_view name, const std::string&
            " octets, au-delà de ce qu'écrivent ses enregistrements (" + std::to_string(reach) +
            " octets) : ce n'est pas l'image pour laquelle il a été fait";
   }
-  if (headered.size() != kHeaderedImageLength) return describe_image_length(name, headered.size());
+  // The headered form of an image of either length has the headered length.
+  if (!common::has_headered_length(static_cast<std::int64_t>(headered.size()))) {
+    return common::describe_length_refusal(name, headered.size(), common::HeaderRule::kOptional);
+  }
   return {};
 }
 

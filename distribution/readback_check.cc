@@ -3,8 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "common/checksums/crc32.h"
-#include "common/checksums/sha1.h"
+#include "common/image/image_knowledge.h"
 #include "distribution/layout_record.h"
 
 namespace distribution {
@@ -38,23 +37,6 @@ std::optional<std::pair<Piece, Piece>> pieces_of(const LayoutRecord& record, siz
   return std::make_pair(tool, patch);
 }
 
-// What the record must say of the image: computed here from the files themselves.
-ImageKnowledge knowledge_of(std::string_view image, std::string_view translated) {
-  ImageKnowledge known{};
-  if (image.size() < kCopierHeaderLength) return known;
-  const std::string_view cartridge = image.substr(kCopierHeaderLength);
-  known.translated_length = translated.size();
-  known.cartridge_crc32 = common::crc32_of(cartridge);
-  known.translated_crc32 = common::crc32_of(translated);
-  known.known = 1;
-  const common::Sha1Digest cartridge_sha1 = common::sha1_of(cartridge);
-  const common::Sha1Digest translated_sha1 = common::sha1_of(translated);
-  std::memcpy(known.cartridge_sha1, cartridge_sha1.data(), sizeof known.cartridge_sha1);
-  std::memcpy(known.translated_sha1, translated_sha1.data(), sizeof known.translated_sha1);
-  std::memcpy(known.header, image.data(), kCopierHeaderLength);
-  return known;
-}
-
 }  // namespace
 
 std::string check_readback(std::string_view name, std::string_view file,
@@ -79,9 +61,11 @@ std::string check_readback(std::string_view name, std::string_view file,
   if (file.substr(pieces->second.base, pieces->second.length) != expected.patch) {
     return prefix + "le patch qu'il porte n'est pas le patch vérifié";
   }
-  const ImageKnowledge wanted = expected.image && expected.translated
-                                    ? knowledge_of(*expected.image, *expected.translated)
-                                    : ImageKnowledge{};
+  // What the record must say of the image: computed here from the files themselves.
+  const common::ImageKnowledge wanted =
+      expected.image && expected.translated
+          ? common::knowledge_of(*expected.image, *expected.translated)
+          : common::ImageKnowledge{};
   if (std::memcmp(&record.image, &wanted, sizeof wanted) != 0) {
     if (!wanted.known) return prefix + "il attend une image alors qu'aucune n'a été donnée";
     if (!record.image.known) return prefix + "il ne connaît pas l'image vérifiée";

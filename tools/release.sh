@@ -210,7 +210,8 @@ stage_sums_and_note() {
   local -a note_facts=()
   [ -z "$image_name" ] || note_facts=("${rom_name:-$default_emulator_name}" "$cartridge_crc32" \
     "$cartridge_sha1" "$translated_length" "$crc32" "$md5" "$sha1")
-  "$root/tools/release_note.sh" "${note_facts[@]}" >"$staging/LISEZMOI.txt"
+  "$root/tools/release_note.sh" "$linux_build/distribution/image_lengths" "${note_facts[@]}" \
+    >"$staging/LISEZMOI.txt"
   add_item LISEZMOI.txt
 }
 

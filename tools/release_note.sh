@@ -2,17 +2,22 @@
 # The players' note of a release, LISEZMOI.txt (French, UTF-8), on standard output:
 # which file to take on which system, browser or emulator, how to start it, the image that the
 # patch fits and the translated image it gives, and how to check the files.
-#   release_note.sh                       no image was given: no checksums, no patches for
+#   release_note.sh IMAGE_LENGTHS         no image was given: no checksums, no patches for
 #                                         emulators
-#   release_note.sh EMULATOR_NAME CARTRIDGE_CRC32 CARTRIDGE_SHA1 LENGTH CRC32 MD5 SHA1
-# EMULATOR_NAME is the name of the emulators' patches, EMULATOR_NAME.bps and .ips.
+#   release_note.sh IMAGE_LENGTHS EMULATOR_NAME CARTRIDGE_CRC32 CARTRIDGE_SHA1 LENGTH CRC32 MD5 SHA1
+# IMAGE_LENGTHS is the program distribution/image_lengths, which gives the lengths of the image
+# that the programs take: the note says what they accept. EMULATOR_NAME is the name of the
+# emulators' patches, EMULATOR_NAME.bps and .ips.
 # The text is written with plain spaces; French spacing (a non-breaking space before
 # : ; ? ! and inside « ») is set once, on the way out. Lines stay within 79 columns.
 set -euo pipefail
-[ $# -eq 0 ] || [ $# -eq 7 ] || {
-  echo "usage: release_note.sh [EMULATOR_NAME CARTRIDGE_CRC32 CARTRIDGE_SHA1 LENGTH CRC32 MD5 SHA1]" >&2
+[ $# -eq 1 ] || [ $# -eq 8 ] || {
+  echo "usage: release_note.sh IMAGE_LENGTHS [EMULATOR_NAME CARTRIDGE_CRC32 CARTRIDGE_SHA1 LENGTH CRC32 MD5 SHA1]" >&2
   exit 2
 }
+lengths=$("$1")
+read -r headered_length headerless_length header_length <<<"$lengths"
+shift
 
 nbsp=$'\xc2\xa0'
 # 2621952 as the French write it: 2 621 952.
@@ -55,10 +60,10 @@ EOF_NOTE
 - Émulateur : cette version n'a pas de patch pour émulateur.
 EOF_NOTE
   fi
-  cat <<'EOF_NOTE'
+  cat <<EOF_NOTE
 - Autre système, avec un outil de patch IPS : zozez.ips, seulement pour une
-  image avec son en-tête de copieur de 512 octets (2 097 664 octets). Sur une
-  image sans en-tête (2 097 152 octets, le .sfc habituel), il s'applique sans
+  image avec son en-tête de copieur de $header_length octets ($(grouped "$headered_length") octets). Sur une
+  image sans en-tête ($(grouped "$headerless_length") octets, le .sfc habituel), il s'applique sans
   erreur mais donne une image fausse.
 
 Dans le menu, choisissez « Patcher » avec les flèches et Entrée (ou en
@@ -69,12 +74,12 @@ EOF_NOTE
 }
 
 image_unknown() {
-  cat <<'EOF_NOTE'
+  cat <<EOF_NOTE
 L'image qu'il vous faut
 -----------------------
 
 Le patch est fait pour l'image de la cartouche japonaise avec son en-tête de
-copieur de 512 octets (2 097 664 octets), nommée krv.smc. Pour cette
+copieur de $header_length octets ($(grouped "$headered_length") octets), nommée krv.smc. Pour cette
 version, l'image n'a pas été vérifiée : le programme d'installation n'en teste
 que la taille.
 
@@ -93,7 +98,7 @@ sans en-tête, ont pour sommes de contrôle :
   SHA-1  $2
 
 Le programme d'installation accepte cette image avec ou sans son en-tête de
-copieur de 512 octets (2 097 664 ou 2 097 152 octets), sous n'importe quel
+copieur de $header_length octets ($(grouped "$headered_length") ou $(grouped "$headerless_length") octets), sous n'importe quel
 nom, et même dans son archive .zip, sans la décompresser : il la reconnaît à
 son contenu.
 
@@ -117,7 +122,7 @@ Avec un émulateur
 
 Les émulateurs (RetroArch, snes9x, bsnes, ares, et ceux pour mobile)
 appliquent eux-mêmes un patch posé à côté de la rom qu'ils chargent, quand il
-porte le même nom qu'elle. Leurs roms sont sans en-tête (2 097 152 octets, le
+porte le même nom qu'elle. Leurs roms sont sans en-tête ($(grouped "$headerless_length") octets, le
 .sfc habituel) ; ces deux patchs sont faits pour elles :
 
   $1.bps

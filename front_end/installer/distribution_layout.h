@@ -15,11 +15,14 @@ struct DistributionLayout {
   double patch_length;
 };
 
+/// The layout that a record's six numbers give.
+DistributionLayout layout_of(const distribution::LayoutRecord& record);
+
 /// Reads the layout record from the program's own data.
 DistributionLayout distribution_layout();
 
 /// What the layout record holds of the image that the patch fits; `known` is 0 when the build
 /// was given none.
-distribution::ImageKnowledge image_knowledge();
+common::ImageKnowledge image_knowledge();
 
 }  // namespace front_end

@@ -5,14 +5,11 @@
 #include <vector>
 
 #include "common/checksums/crc32.h"
+#include "common/image/image_form.h"
 
 namespace front_end {
 
 namespace {
-
-bool same_digest(const common::Sha1Digest& digest, const std::uint8_t (&stored)[20]) {
-  return std::equal(digest.begin(), digest.end(), stored);
-}
 
 // One look at a candidate: read through, its cartridge data hashed with CRC-32 (at another
 // length, all of it), and the whole of it with SHA-1 too when it may be the translated image.
@@ -24,14 +21,13 @@ struct Look {
 };
 
 Look look_at(PlayerFolder& folder, const ImageCandidate& candidate,
-             const distribution::ImageKnowledge& image, common::Inflater& inflater) {
+             const common::ImageKnowledge& image, common::Inflater& inflater) {
   Look look;
   const std::unique_ptr<ImageReader> reader = open_image(folder, candidate, inflater);
   if (!reader) return look;
   const bool may_be_translated =
       static_cast<std::uint64_t>(candidate.length) == image.translated_length;
-  const std::int64_t skip =
-      has_image_length(candidate.length) ? cartridge_offset(candidate.length) : 0;
+  const std::int64_t skip = common::cartridge_offset(candidate.length);
   common::Crc32 cartridge;
   common::Crc32 all;
   common::Sha1 all_sha1;
@@ -46,10 +42,10 @@ Look look_at(PlayerFolder& folder, const ImageCandidate& candidate,
   look.fault = reader->fault();
   look.crc32 = cartridge.value();
   if (!look.read) return look;
-  if (has_image_length(candidate.length) && look.crc32 == image.cartridge_crc32) {
+  if (common::has_image_length(candidate.length) && look.crc32 == image.cartridge_crc32) {
     look.kind = ImageKind::kMatching;
   } else if (may_be_translated &&
-             is_translated_image({all.value(), all_sha1.finish(), at}, image)) {
+             common::is_translated_image({all.value(), all_sha1.finish(), at}, image)) {
     look.kind = ImageKind::kTranslated;
   }
   return look;
@@ -72,28 +68,8 @@ void note_fault(ImageSearch& search, common::ZipFault fault, const std::string& 
 
 }  // namespace
 
-bool has_image_length(std::int64_t length) {
-  return length == kHeaderedImageLength || length == kHeaderlessImageLength;
-}
-
-std::int64_t cartridge_offset(std::int64_t image_length) {
-  return image_length == kHeaderedImageLength
-             ? static_cast<std::int64_t>(distribution::kCopierHeaderLength)
-             : 0;
-}
-
-bool is_known_cartridge(const Checksums& sums, const distribution::ImageKnowledge& image) {
-  return sums.length == kHeaderlessImageLength && sums.crc32 == image.cartridge_crc32 &&
-         same_digest(sums.sha1, image.cartridge_sha1);
-}
-
-bool is_translated_image(const Checksums& sums, const distribution::ImageKnowledge& image) {
-  return static_cast<std::uint64_t>(sums.length) == image.translated_length &&
-         sums.crc32 == image.translated_crc32 && same_digest(sums.sha1, image.translated_sha1);
-}
-
 ImageSearch find_image(PlayerFolder& folder, const std::string& first, bool first_was_given,
-                       const distribution::ImageKnowledge& image, common::Inflater& inflater,
+                       const common::ImageKnowledge& image, common::Inflater& inflater,
                        const SearchProgress& progress) {
   ImageSearch search;
   search.image = {first, false, "", 0, 0};
@@ -109,8 +85,8 @@ ImageSearch find_image(PlayerFolder& folder, const std::string& first, bool firs
         if (!image.known) {
           // Only the length is known: the first candidate decides.
           search.image = candidate;
-          search.kind =
-              candidate.length == kHeaderedImageLength ? ImageKind::kMatching : ImageKind::kOther;
+          search.kind = common::has_headered_length(candidate.length) ? ImageKind::kMatching
+                                                                      : ImageKind::kOther;
           return search;
         }
         const Look look = look_at(folder, candidate, image, inflater);
@@ -129,7 +105,7 @@ ImageSearch find_image(PlayerFolder& folder, const std::string& first, bool firs
   }
   if (first_was_given || !image.known) return search;
   for (const FolderEntry& file : folder.regular_files()) {
-    if (file.name == first || (!has_image_length(file.length) && !is_zip_name(file.name))) {
+    if (file.name == first || (!common::has_image_length(file.length) && !is_zip_name(file.name))) {
       continue;
     }
     if (progress) progress();

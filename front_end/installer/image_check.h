@@ -7,38 +7,13 @@
 #include <functional>
 #include <string>
 
-#include "common/checksums/sha1.h"
+#include "common/image/image_knowledge.h"
 #include "common/zip/inflater.h"
 #include "common/zip/zip_fault.h"
-#include "distribution/layout_record.h"
 #include "front_end/core/player_folder.h"
 #include "front_end/installer/image_reading.h"
 
 namespace front_end {
-
-/// Length of an image with its 512-byte copier header.
-inline constexpr std::int64_t kHeaderedImageLength = distribution::kHeaderedImageLength;
-/// Length of an image without a copier header: the cartridge data alone.
-inline constexpr std::int64_t kHeaderlessImageLength = distribution::kHeaderlessImageLength;
-
-/// True for the two lengths that an image of the cartridge has.
-bool has_image_length(std::int64_t length);
-
-/// Where the cartridge data begins in an image of this length: after the header, or at 0.
-std::int64_t cartridge_offset(std::int64_t image_length);
-
-/// The CRC-32 and SHA-1 of some bytes, and how many there were.
-struct Checksums {
-  std::uint32_t crc32 = 0;    ///< CRC-32 of the bytes
-  common::Sha1Digest sha1{};  ///< SHA-1 of the bytes
-  std::int64_t length = 0;    ///< how many bytes were hashed
-};
-
-/// True when the checksums are those of the cartridge data that the patch fits.
-bool is_known_cartridge(const Checksums& sums, const distribution::ImageKnowledge& image);
-
-/// True when the checksums are those of the translated image.
-bool is_translated_image(const Checksums& sums, const distribution::ImageKnowledge& image);
 
 /// What a candidate is, for the patch.
 enum class ImageKind {
@@ -72,7 +47,7 @@ using SearchProgress = std::function<void()>;
 /// SHA-1 is checked when the copy is made. Without knowledge of the image, only `first` is
 /// tried, by its length.
 ImageSearch find_image(PlayerFolder& folder, const std::string& first, bool first_was_given,
-                       const distribution::ImageKnowledge& image, common::Inflater& inflater,
+                       const common::ImageKnowledge& image, common::Inflater& inflater,
                        const SearchProgress& progress);
 
 }  // namespace front_end

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/checksums/crc32.h"
+#include "common/image/image_form.h"
 
 namespace front_end {
 
@@ -14,12 +15,12 @@ constexpr std::size_t kBlock = 256 * 1024;
 }  // namespace
 
 ImageCopy copy_image(PlayerFolder& folder, const ImageCandidate& candidate,
-                     const distribution::ImageKnowledge& image, common::Inflater& inflater,
+                     const common::ImageKnowledge& image, common::Inflater& inflater,
                      RandomAccessFile& to) {
   ImageCopy copy;
   const std::unique_ptr<ImageReader> reader = open_image(folder, candidate, inflater);
   if (!reader) return copy;
-  const std::int64_t skip = image.known ? cartridge_offset(candidate.length) : 0;
+  const std::int64_t skip = image.known ? common::cartridge_offset(candidate.length) : 0;
   std::int64_t written = 0;
   if (image.known) {
     to.write_at(0, reinterpret_cast<const char*>(image.header), sizeof image.header);
@@ -41,7 +42,7 @@ ImageCopy copy_image(PlayerFolder& folder, const ImageCandidate& candidate,
   return copy;
 }
 
-Checksums checksums_of(RandomAccessFile& file) {
+common::Checksums checksums_of(RandomAccessFile& file) {
   common::Crc32 crc;
   common::Sha1 sha1;
   std::vector<char> block(kBlock);

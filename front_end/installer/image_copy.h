@@ -2,7 +2,7 @@
 // the image: the bytes written are the bytes hashed.
 #pragma once
 
-#include "distribution/layout_record.h"
+#include "common/image/image_knowledge.h"
 #include "front_end/core/file_access.h"
 #include "front_end/core/player_folder.h"
 #include "front_end/installer/image_check.h"
@@ -14,7 +14,7 @@ namespace front_end {
 struct ImageCopy {
   bool whole = false;  ///< the image was there and read whole to its end
   common::ZipFault fault = common::ZipFault::kNone;  ///< why an archive's member was not
-  Checksums cartridge;                               ///< the checksums of its cartridge data
+  common::Checksums cartridge;                       ///< the checksums of its cartridge data
 };
 
 /// Writes the candidate into `to` from its start: when the image is known, the stored copier
@@ -22,10 +22,10 @@ struct ImageCopy {
 /// else the image as it is. An archive's member is inflated through `inflater` on the way.
 /// Hashes the cartridge data on the way. Throws PlatformFailure when a write fails.
 ImageCopy copy_image(PlayerFolder& folder, const ImageCandidate& candidate,
-                     const distribution::ImageKnowledge& image, common::Inflater& inflater,
+                     const common::ImageKnowledge& image, common::Inflater& inflater,
                      RandomAccessFile& to);
 
 /// The checksums of a whole file, read in blocks.
-Checksums checksums_of(RandomAccessFile& file);
+common::Checksums checksums_of(RandomAccessFile& file);
 
 }  // namespace front_end

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/image/image_form.h"
 #include "common/zip/member_reader.h"
 #include "common/zip/zip_directory.h"
 #include "front_end/core/cp437.h"
-#include "front_end/installer/image_check.h"
 
 namespace front_end {
 
@@ -68,7 +68,7 @@ class FileByteSource : public common::ByteSource {
 };
 
 bool of_image_length(std::uint64_t length) {
-  return has_image_length(static_cast<std::int64_t>(length));
+  return common::has_image_length(static_cast<std::int64_t>(length));
 }
 
 // A member's stored name as the screen shows it: CP437, control characters as "?".

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "common/image/image_knowledge.h"
 #include "common/zip/inflater.h"
-#include "distribution/layout_record.h"
 #include "front_end/core/file_access.h"
 #include "front_end/core/platform.h"
 #include "front_end/core/player_folder.h"
@@ -25,7 +25,7 @@ class CarriedPieces {
   virtual ~CarriedPieces() = default;
 
   /// What the build recorded of the image that the patch fits; `known` is 0 when nothing.
-  virtual const distribution::ImageKnowledge& image() const = 0;
+  virtual const common::ImageKnowledge& image() const = 0;
 
   /// True when every piece can be taken out whole (the program's file is not cut short).
   virtual bool whole() = 0;

@@ -14,8 +14,7 @@ constexpr std::int64_t kBlock = 1024 * 1024;
 }  // namespace
 
 OwnFilePieces::OwnFilePieces(std::unique_ptr<RandomAccessFile> own_file,
-                             const DistributionLayout& layout,
-                             const distribution::ImageKnowledge& image)
+                             const DistributionLayout& layout, const common::ImageKnowledge& image)
     : own_file_(std::move(own_file)), layout_(layout), image_(image) {}
 
 bool OwnFilePieces::whole() {

@@ -16,9 +16,9 @@ class OwnFilePieces : public CarriedPieces {
   /// Reads from `own_file` (nullptr when it could not be opened: no piece is whole) at the
   /// places that `layout` gives; `image` is what the build knew of the image.
   OwnFilePieces(std::unique_ptr<RandomAccessFile> own_file, const DistributionLayout& layout,
-                const distribution::ImageKnowledge& image);
+                const common::ImageKnowledge& image);
 
-  const distribution::ImageKnowledge& image() const override { return image_; }
+  const common::ImageKnowledge& image() const override { return image_; }
   bool whole() override;
   void write_patch(RandomAccessFile& to) override;
   void write_tool(RandomAccessFile& to) override;
@@ -29,7 +29,7 @@ class OwnFilePieces : public CarriedPieces {
 
   std::unique_ptr<RandomAccessFile> own_file_;
   DistributionLayout layout_;
-  distribution::ImageKnowledge image_;
+  common::ImageKnowledge image_;
 };
 
 }  // namespace front_end

@@ -41,17 +41,17 @@ std::string write_failure_line(const Texts& texts, const PlatformFailure& failur
 
 // True when the copy that the tool patched is the translated image: its length, CRC-32, SHA-1.
 bool result_is_translated(WorkFolder& work, const Texts& texts,
-                          const distribution::ImageKnowledge& image) {
+                          const common::ImageKnowledge& image) {
   const std::unique_ptr<RandomAccessFile> result =
       work.open_file(utf8_from_cp437(texts.temporary_image_name));
-  return is_translated_image(checksums_of(*result), image);
+  return common::is_translated_image(checksums_of(*result), image);
 }
 
 // Fills the work folder: the copy of the image, the patch and the tool. The refusal's line, or
 // "" when all is there.
 std::string prepare_work(WorkFolder& work, const Texts& texts, InstallerSystem& system,
                          const ImageCandidate& image) {
-  const distribution::ImageKnowledge& knowledge = system.pieces.image();
+  const common::ImageKnowledge& knowledge = system.pieces.image();
   ImageCopy copy;
   {
     const std::unique_ptr<RandomAccessFile> file =
@@ -63,7 +63,7 @@ std::string prepare_work(WorkFolder& work, const Texts& texts, InstallerSystem& 
   if (copy.fault != common::ZipFault::kNone) {
     return archive_fault_line(texts, copy.fault, screen_name(image));
   }
-  if (!copy.whole || (knowledge.known && !is_known_cartridge(copy.cartridge, knowledge))) {
+  if (!copy.whole || (knowledge.known && !common::is_known_cartridge(copy.cartridge, knowledge))) {
     return vanished_line(texts, screen_name(image));
   }
   system.pieces.write_patch(*work.create_file(utf8_from_cp437(texts.patch_file_name)));
@@ -102,7 +102,7 @@ void make_translated_image(Platform& platform, const Texts& texts, InstallerSyst
     report(platform, texts.tool_failed_text);
     return;
   }
-  const distribution::ImageKnowledge& knowledge = system.pieces.image();
+  const common::ImageKnowledge& knowledge = system.pieces.image();
   if (knowledge.known && !result_is_translated(*work, texts, knowledge)) {
     report(platform, texts.result_mismatch_text);
     return;
@@ -118,7 +118,7 @@ void make_translated_image(Platform& platform, const Texts& texts, InstallerSyst
 
 // The line that refuses the image when the search found none.
 std::string refusal_of(const Texts& texts, const ImageSearch& search, bool given,
-                       const distribution::ImageKnowledge& knowledge, bool& with_checksum) {
+                       const common::ImageKnowledge& knowledge, bool& with_checksum) {
   const std::string name = screen_name(search.image);
   with_checksum = false;
   if (search.fault != common::ZipFault::kNone) {
@@ -147,7 +147,7 @@ void patch_image(Platform& platform, const Texts& texts, InstallerSystem& system
     return;
   }
   system.folder.remove_abandoned_work(texts.work_mark, made_names(texts));
-  const distribution::ImageKnowledge& knowledge = system.pieces.image();
+  const common::ImageKnowledge& knowledge = system.pieces.image();
   const std::string first = given.given() ? given.name : utf8_from_cp437(texts.source_image_name);
   bool searching = false;
   const ImageSearch search =

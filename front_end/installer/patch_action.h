@@ -1,18 +1,11 @@
 // Menu entry 1: makes the translated image beside the user's image.
 #pragma once
 
-#include <cstdint>
-
-#include "distribution/layout_record.h"
 #include "front_end/core/platform.h"
 #include "front_end/installer/installer_system.h"
 #include "front_end/installer/texts.h"
 
 namespace front_end {
-
-/// The only length of image that the patch fits when the distribution knows no more of it: a
-/// 512-byte copier header and 2 MiB.
-inline constexpr std::int32_t expected_image_size = distribution::kHeaderedImageLength;
 
 /// Finds and checks the image (the one the player named, else krv.smc, else, when the image is
 /// known, any file of the folder that holds it), holding the folder's installer lock. In a work

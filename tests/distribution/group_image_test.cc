@@ -1,30 +1,14 @@
-// The image that a group gives a release: the copier header put in front of the cartridge
-// data alone, and each reason to refuse an image, in one line.
+// The image that a group gives a release: each reason to refuse an image, in one line.
 #include "distribution/group_image.h"
 
 #include <gtest/gtest.h>
 
+#include "common/image/image_form.h"
 #include "common/ips/patch_writer.h"
-#include "distribution/layout_record.h"
 
 namespace {
 
-using distribution::kCopierHeaderLength;
-using distribution::kHeaderedImageLength;
-using distribution::kHeaderlessImageLength;
-
-TEST(GroupImage, TheCartridgeDataAloneGetsTheHeaderThatCopiersWrite) {
-  const std::string cartridge(kHeaderlessImageLength, '\x5A');
-  const std::string headered = distribution::headered_form(cartridge);
-  ASSERT_EQ(headered.size(), kHeaderedImageLength);
-  // 2 MiB is 256 blocks of 8 KiB: 00 01, least significant byte first, then zeros.
-  EXPECT_EQ(headered.substr(0, kCopierHeaderLength),
-            std::string("\x00\x01", 2) + std::string(kCopierHeaderLength - 2, '\0'));
-  EXPECT_TRUE(headered.substr(kCopierHeaderLength) == cartridge);
-  const std::string already = std::string(kCopierHeaderLength, '\x11') + cartridge;
-  EXPECT_TRUE(distribution::headered_form(already) == already) << "a header is kept as it is";
-  EXPECT_EQ(distribution::headered_form("short"), "short");
-}
+using common::kHeaderedImageLength;
 
 TEST(GroupImage, RefusesAnImageThatThePatchIsNotFor) {
   const std::string image(kHeaderedImageLength, '\x22');

@@ -30,7 +30,7 @@ std::string bytes_of(const std::uint8_t* data, std::size_t size) {
 // header, its cartridge data's checksums and the translated image's.
 TEST(ImageKnowledge, DistributionFileKnowsTheSampleImage) {
   const std::string file = read_file(DISTRIBUTION_FILE);
-  const distribution::ImageKnowledge known =
+  const common::ImageKnowledge known =
       distribution::read_layout_record(file, *distribution::find_layout_record(file)).image;
   ASSERT_EQ(known.known, 1);
   const std::string_view cartridge = std::string_view(kImage).substr(512);
@@ -40,13 +40,6 @@ TEST(ImageKnowledge, DistributionFileKnowsTheSampleImage) {
   EXPECT_EQ(known.translated_length, kTranslated.size());
   EXPECT_EQ(known.translated_crc32, common::crc32_of(kTranslated));
   EXPECT_EQ(bytes_of(known.translated_sha1, 20), sha1_bytes(kTranslated));
-}
-
-TEST(ImageKnowledge, OnlyTheHeaderedLengthIsTaken) {
-  EXPECT_EQ(distribution::describe_image_fault("krv.smc", kImage), "");
-  EXPECT_EQ(distribution::describe_image_fault("k.sfc", kImage.substr(512)),
-            "k.sfc: l'image fait 2097152 octets ; il faut l'image avec son en-tête de copieur "
-            "de 512 octets, 2097664 octets");
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ std::string base64(std::string_view bytes) {
 }
 
 // The page's pieces as the build makes them: a record alone, filled in, then the patch.
-std::string pieces(const std::string& patch, const distribution::ImageKnowledge& image) {
+std::string pieces(const std::string& patch, const common::ImageKnowledge& image) {
   distribution::LayoutRecord blank{};
   std::memcpy(blank.marker, distribution::kLayoutMarker, sizeof blank.marker);
   return distribution::assemble(std::string(reinterpret_cast<const char*>(&blank), sizeof blank),
@@ -50,11 +50,11 @@ std::string page_with(std::string_view block_text) {
 }
 
 TEST(PageReadback, NamesWhatDiffersFromTheCheckedPieces) {
-  const std::string image(distribution::kCopierHeaderLength + 100, '\x11');
+  const std::string image(common::kCopierHeaderLength + 100, '\x11');
   const std::string translated = *ips::apply_in_memory(image, kPatch);
   std::string other_image = image;
   other_image.back() = '\x12';
-  const distribution::ImageKnowledge knows = distribution::know_image(image, kPatch);
+  const common::ImageKnowledge knows = distribution::know_image(image, kPatch);
   const std::string block = base64(pieces(kPatch, knows));
   std::string other_patch = kPatch;
   other_patch[10] = 0x41;

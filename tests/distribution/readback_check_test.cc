@@ -89,16 +89,16 @@ TEST(ReadbackCheck, NamesWhatDiffersFromTheCheckedPieces) {
 }
 
 TEST(ReadbackCheck, NamesAnImageThatIsNotTheCheckedOne) {
-  std::string image(distribution::kCopierHeaderLength + 100, '\x11');
+  std::string image(common::kCopierHeaderLength + 100, '\x11');
   const std::string translated = *ips::apply_in_memory(image, kPatch);
   std::string other_image = image;
   other_image.back() = '\x12';
   std::string other_translated = translated;
   other_translated.back() = '\x12';
-  const distribution::ImageKnowledge knows = distribution::know_image(image, kPatch);
+  const common::ImageKnowledge knows = distribution::know_image(image, kPatch);
   const struct {
     const char* name;
-    distribution::ImageKnowledge record;
+    common::ImageKnowledge record;
     std::optional<std::string_view> image, translated;
     const char* says;  // empty: the file passes
   } cases[] = {

@@ -44,7 +44,7 @@ class AssembledInstaller {
  public:
   /// Knows the image as `image` says (all zero: the length only); takes the pieces from
   /// `own_file` as the program's own file.
-  explicit AssembledInstaller(const distribution::ImageKnowledge& image = {},
+  explicit AssembledInstaller(const common::ImageKnowledge& image = {},
                               const std::string& own_file = DISTRIBUTION_FILE)
       : folder_(open_current_folder()),
         pieces_(open_file_for_reading(own_file), layout_of_distribution_file(), image) {}

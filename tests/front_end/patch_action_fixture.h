@@ -65,7 +65,7 @@ class PatchActionFixture : public ::testing::Test {
  protected:
   /// Knows the image as `knowledge` says (all zero: the length only), and puts a copy of
   /// zozez.exe in the folder, as a player's folder holds it.
-  void lay_out(const distribution::ImageKnowledge& knowledge) {
+  void lay_out(const common::ImageKnowledge& knowledge) {
     installer_ = std::make_unique<AssembledInstaller>(knowledge);
     test_support::write_file("zozez.exe", kDistribution);
   }

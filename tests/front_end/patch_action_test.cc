@@ -327,7 +327,7 @@ TEST_F(PatchActionTest, MissingOrTruncatedDistributionFileIsRefusedBeforeAnythin
     SCOPED_TRACE(c.name);
     unlink(own_file.c_str());
     if (c.present) write_file(own_file, kDistribution.substr(0, c.length));
-    installer_ = std::make_unique<AssembledInstaller>(distribution::ImageKnowledge{}, own_file);
+    installer_ = std::make_unique<AssembledInstaller>(common::ImageKnowledge{}, own_file);
     expect_refused_untouched("Le fichier zozez.exe est introuvable ou incomplet. Vérifiez qu'il a");
     EXPECT_EQ(file_exists(own_file), c.present) << "no empty file may be created";
   }

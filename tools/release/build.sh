@@ -63,7 +63,7 @@ lock_build_folders() {
 build_release_tools() {
   configure "$linux_build"
   cmake --build "$linux_build" --target check_patch check_image check_distribution check_page \
-    file_sums emulator_patches apply_bps
+    file_sums image_lengths emulator_patches apply_bps
 }
 
 build_linux() {

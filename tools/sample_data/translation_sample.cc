@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
+#include "common/image/image_form.h"
 #include "tools/sample_data/ips_writer.h"
 #include "tools/sample_data/random.h"
 
@@ -52,16 +55,16 @@ void add_equal_stretch(Random& random, std::vector<uint8_t>& data) {
 }
 
 std::vector<uint8_t> make_image(Random& random) {
-  std::vector<uint8_t> image(512, 0);
-  // The copier header: zero bytes but the first two, the cartridge's length in 8 KiB blocks
-  // (256 for 2 MiB), least significant first.
-  image[0] = 0x00;
-  image[1] = 0x01;
-  const std::vector<uint8_t> cartridge = random_bytes(random, kImageSize - 512);
+  constexpr auto kHeaderLength = static_cast<long>(common::kCopierHeaderLength);
+  const std::vector<uint8_t> cartridge = random_bytes(random, kImageSize - kHeaderLength);
+  // The header that copiers write in front of it.
+  const std::string header = common::copier_header_for(
+      std::string_view(reinterpret_cast<const char*>(cartridge.data()), cartridge.size()));
+  std::vector<uint8_t> image(header.begin(), header.end());
   image.insert(image.end(), cartridge.begin(), cartridge.end());
   // Cartridge dumps are padded with 0xFF; leave a few stretches of it.
   for (int i = 0; i < 16; ++i) {
-    const long start = random.between(512, kImageSize - 5000);
+    const long start = random.between(kHeaderLength, kImageSize - 5000);
     std::fill_n(image.begin() + start, random.between(100, 4000), 0xFF);
   }
   return image;

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "common/image/image_form.h"
+
 namespace sample_data {
 
-inline constexpr long kImageSize = 2'097'664;           // 512-byte copier header + 2 MiB
-inline constexpr long kTranslatedSize = 2'621'952;      // header + 2.5 MiB
-inline constexpr long kTranslationPatchSize = 253'370;  // bytes of the patch file
+/// The image that the programs take, with its copier header.
+inline constexpr auto kImageSize = static_cast<long>(common::kHeaderedImageLength);
+inline constexpr long kTranslatedSize = 2'621'952;      ///< header + 2.5 MiB
+inline constexpr long kTranslationPatchSize = 253'370;  ///< bytes of the patch file
 
 /// The three sample files, all generated from fixed seeds.
 struct TranslationSample {

@@ -25,14 +25,9 @@ bool read_record(RandomAccessFile& file, distribution::LayoutRecord& record) {
 std::unique_ptr<CarriedPieces> page_pieces(std::unique_ptr<RandomAccessFile> file) {
   distribution::LayoutRecord record{};
   if (!file || !read_record(*file, record)) {
-    return std::make_unique<OwnFilePieces>(nullptr, DistributionLayout{},
-                                           distribution::ImageKnowledge{});
+    return std::make_unique<OwnFilePieces>(nullptr, DistributionLayout{}, common::ImageKnowledge{});
   }
-  const double* v = record.values;
-  const DistributionLayout layout{v[distribution::kCounterStart], v[distribution::kToolBase],
-                                  v[distribution::kToolLength],   v[distribution::kStep],
-                                  v[distribution::kPatchBase],    v[distribution::kPatchLength]};
-  return std::make_unique<OwnFilePieces>(std::move(file), layout, record.image);
+  return std::make_unique<OwnFilePieces>(std::move(file), layout_of(record), record.image);
 }
 
 }  // namespace front_end

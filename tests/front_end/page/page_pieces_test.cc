@@ -15,7 +15,7 @@ namespace front_end {
 namespace {
 
 // What the page's script would hand over: a record filled in, no tool, the patch.
-std::string block_of(const std::string& patch, const distribution::ImageKnowledge& image) {
+std::string block_of(const std::string& patch, const common::ImageKnowledge& image) {
   distribution::LayoutRecord blank{};
   std::memcpy(blank.marker, distribution::kLayoutMarker, sizeof blank.marker);
   return distribution::assemble(std::string(reinterpret_cast<const char*>(&blank), sizeof blank),
@@ -37,7 +37,7 @@ class WrittenFile : public RandomAccessFile {
 const std::string kPatch("PATCH\x00\x00\x01\x00\x03xyzEOF", 16);
 
 TEST(PagePieces, ThePatchAndTheImageThatTheRecordNames) {
-  distribution::ImageKnowledge image{};
+  common::ImageKnowledge image{};
   image.known = 1;
   image.cartridge_crc32 = 0x12345678;
   image.translated_length = 2'621'952;
