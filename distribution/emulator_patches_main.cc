@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/ips/bps_encoder.h"
+#include "common/bps/bps_encoder.h"
 #include "common/ips/headerless.h"
 #include "distribution/layout_record.h"
 #include "distribution/whole_file.h"
