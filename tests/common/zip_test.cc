@@ -1,5 +1,5 @@
 // The zip reader on archives that Python's zipfile writes, some with a few
-// bytes changed and some put together record by record (make_zip_fixtures.py),
+// bytes changed and some put together record by record (tests/support/make_zips.py),
 // read from real files.
 #include <gtest/gtest.h>
 
