@@ -71,6 +71,10 @@ class Platform {
   /// Forgets every key typed so far, so that none acts on what comes next.
   void drop_typed_keys();
 
+  /// Reads and forgets keys for a while, and those already typed: long work gives the screen and
+  /// the keyboard a moment this way (the page's browser paints only when the program waits).
+  void discard_keys_for(std::chrono::milliseconds pause);
+
   /// Opens a file of the current folder under a number, creating it empty when missing.
   void open_byte_file(std::string_view name, int number);
 
@@ -119,8 +123,6 @@ class Platform {
   std::string next_key(bool wait);
   /// Reads a key within the timeout, repainting everything after a resize.
   std::string read_key_within(int timeout_ms);
-  /// Reads and forgets keys for a while, and those already typed.
-  void discard_keys_for(std::chrono::milliseconds pause);
 
   ScreenModel& screen_;
   KeyReader& keys_;
