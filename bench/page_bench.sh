@@ -31,6 +31,6 @@ bench_ratio "page: Patcher, 2 MiB image (floor: native cp + vtips a)" "$page" "$
 # A zip archive of many members given to the page, and its floor: the image alone in an archive.
 python3 "$ROOT/tests/support/make_zips.py" many "$web/sample/krv.smc" "$work/Korvath (65535).zip" 65535
 python3 "$ROOT/tests/support/make_zips.py" many "$web/sample/krv.smc" "$work/Korvath.zip" 1
-one=$(node "$bench_dir/page/zip_search.mjs" "$work/Korvath.zip" 5)
-many=$(node "$bench_dir/page/zip_search.mjs" "$work/Korvath (65535).zip" 5)
+one=$(node "$bench_dir/page/patcher.mjs" "$work/Korvath.zip" 5)
+many=$(node "$bench_dir/page/patcher.mjs" "$work/Korvath (65535).zip" 5)
 bench_ratio "page: Patcher, 65,535 members (floor: 1 member)" "$many" "$one" 5

@@ -24,12 +24,7 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 1' TERM INT HUP
-ended() { [ -e "$work/done" ]; }
-expect_row() { # ROW TEXT
-  local row
-  row=$(pane_row "$1")
-  [ "$row" = "$2" ] || fail "row $1 is '$row', expected '$2'"
-}
+source "$here/installer_screen.sh"
 
 archive_name="Korvath (16000).zip"
 mkdir "$work/roms" "$work/elsewhere"
