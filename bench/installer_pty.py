@@ -35,6 +35,17 @@ def read_until(fd, wanted, seen, timeout=120):
     return seen
 
 
+def settle(fd, quiet=0.3):
+    """Reads until the screen has been quiet for a while: Wine's console shows the menu before
+    the program takes keys."""
+    while select.select([fd], [], [], quiet)[0]:
+        try:
+            if not os.read(fd, 65536):
+                return
+        except OSError:
+            return
+
+
 def one_run(argv, folder):
     pid, fd = os.forkpty()
     if pid == 0:
@@ -45,6 +56,7 @@ def one_run(argv, folder):
         env["TERM"] = "xterm"
         os.execve(argv[0], argv, env)
     read_until(fd, MENU, b"")
+    settle(fd)
     start = time.monotonic()
     os.write(fd, b"\r")
     seen = read_until(fd, SUCCESS, b"")

@@ -28,6 +28,9 @@ Look look_at(SearchedFile& file, const ImageCandidate& candidate,
   Look look;
   const std::unique_ptr<ImageReader> reader = file.open(candidate, inflater);
   if (!reader) return look;
+  // A member whose directory entry shows its fault costs nothing more.
+  look.fault = reader->fault();
+  if (look.fault != common::ZipFault::kNone) return look;
   const bool may_be_translated =
       static_cast<std::uint64_t>(candidate.length) == image.translated_length;
   const std::int64_t skip =

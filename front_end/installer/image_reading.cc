@@ -105,6 +105,8 @@ class MemberImageReader : public ImageReader {
       fault_ = directory.fault;
     } else if (index >= directory.members.size()) {
       fault_ = common::ZipFault::kDamaged;  // the archive changed since it was listed
+    } else if (directory.members[index].fault != common::ZipFault::kNone) {
+      fault_ = directory.members[index].fault;  // known without reading a byte
     } else {
       reader_ = std::make_unique<common::MemberReader>(archive_->source, directory.members[index],
                                                        inflater);

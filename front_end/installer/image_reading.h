@@ -46,7 +46,8 @@ class ImageReader {
   /// archive's member: its length and CRC-32 as its directory says).
   virtual bool intact() = 0;
 
-  /// Why an archive's member could not be read whole; kNone for a file of the folder.
+  /// Why an archive's member could not be read whole, or cannot be read at all (known before the
+  /// first read when its directory entry shows it); kNone for a file of the folder.
   virtual common::ZipFault fault() const { return common::ZipFault::kNone; }
 };
 
