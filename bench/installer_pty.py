@@ -2,9 +2,10 @@
 """Times "Patcher" as a player meets it: the installer in a pseudo-terminal of
 80 x 25, from Enter on the menu to the success line on the screen.
 
-  installer_pty.py PROGRAM FOLDER RUNS [ARGUMENT]
+  installer_pty.py PROGRAM FOLDER RUNS [ARGUMENT...]
 
-Starts PROGRAM in FOLDER (with ARGUMENT, the image given, if any) RUNS times,
+Starts PROGRAM in FOLDER (with the ARGUMENTs: the image given, if any, or the
+installer and its image when PROGRAM runs it, as tools/wine_run.sh) RUNS times,
 removing zozez.smc before each run, and prints the median seconds. Fails when
 the success line does not come.
 """
@@ -34,16 +35,28 @@ def read_until(fd, wanted, seen, timeout=120):
     return seen
 
 
+def settle(fd, quiet=0.3):
+    """Reads until the screen has been quiet for a while: Wine's console shows the menu before
+    the program takes keys."""
+    while select.select([fd], [], [], quiet)[0]:
+        try:
+            if not os.read(fd, 65536):
+                return
+        except OSError:
+            return
+
+
 def one_run(argv, folder):
     pid, fd = os.forkpty()
     if pid == 0:
+        # The terminal's size is set before the program starts, which reads it first thing.
+        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         os.chdir(folder)
         env = {k: v for k, v in os.environ.items() if k != "COMSPEC"}
         env["TERM"] = "xterm"
         os.execve(argv[0], argv, env)
-    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    os.kill(pid, 28)  # SIGWINCH: the size above is the terminal's
     read_until(fd, MENU, b"")
+    settle(fd)
     start = time.monotonic()
     os.write(fd, b"\r")
     seen = read_until(fd, SUCCESS, b"")
@@ -69,7 +82,7 @@ def one_run(argv, folder):
 
 def main():
     program, folder, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
-    argv = [program] + sys.argv[4:5]
+    argv = [program] + sys.argv[4:]
     times = []
     for _ in range(runs):
         result = os.path.join(folder, "zozez.smc")

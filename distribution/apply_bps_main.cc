@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "common/ips/bps_decoder.h"
+#include "common/bps/bps_decoder.h"
 #include "distribution/whole_file.h"
 
 namespace {

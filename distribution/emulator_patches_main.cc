@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/bps/bps_encoder.h"
 #include "common/image/image_form.h"
-#include "common/ips/bps_encoder.h"
 #include "common/ips/headerless.h"
 #include "distribution/whole_file.h"
 

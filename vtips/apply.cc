@@ -1,7 +1,6 @@
 #include "vtips/apply.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <string_view>
 
 #include "common/ips/record_reader.h"
@@ -18,11 +17,6 @@ namespace vtips {
 namespace {
 
 enum class Step { kNextRecord, kEndMarker, kPatchEnded, kPatchFailed, kTargetFailed };
-
-// The errno of a failed read from the stream, or 0 when it has only ended.
-int read_error(FILE* stream) {
-  return std::ferror(stream) ? (errno != 0 ? errno : EIO) : 0;
-}
 
 // The line "<kind>%06lX %04lX\r" of a record, formatted by hand: there is one per record.
 void show_record_progress(std::string_view kind, off_t ofs, long size) {
@@ -62,7 +56,7 @@ class RecordApplier {
   // The patch gave no more bytes: it has ended, or a read failed, which must
   // not pass for its end.
   Step patch_stopped() {
-    patch_error_number_ = read_error(patch_.stream());
+    patch_error_number_ = stream_error(patch_.stream());
     return patch_error_number_ != 0 ? Step::kPatchFailed : Step::kPatchEnded;
   }
 
@@ -133,7 +127,7 @@ int finish_after_end_marker(FILE* patch_file, const char* patch_filename,
                             const char* target_filename) {
   StreamSource patch(patch_file);
   const ips::Tail tail = ips::read_tail(patch, ips::kOffsetWidth);
-  if (const int error_number = read_error(patch_file); error_number != 0) {
+  if (const int error_number = stream_error(patch_file); error_number != 0) {
     report_file_error(patch_filename, error_number);
     return 1;
   }

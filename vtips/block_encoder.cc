@@ -1,7 +1,7 @@
 #include "vtips/block_encoder.h"
 
+#include "common/ips/ips_format.h"
 #include "stream_bytes.h"
-#include "vtips/format.h"
 
 namespace vtips {
 
@@ -23,9 +23,10 @@ long count_run(ByteReader& target_file, off_t ofs, off_t ofs_end, int& c) {
   return rl;
 }
 
-// A record cut would let the next record begin at the end-marker offset.
-off_t step_over_end_marker(off_t ofs_block_end) {
-  return ofs_block_end == ips::kEndMarker ? ips::kEndMarker + 1 : ofs_block_end;
+// Where a regular record cut before a run ends: never so that the run begins at the
+// end-marker offset.
+off_t cut_before_run(off_t ofs_block_end) {
+  return ips::record_end(static_cast<std::uint32_t>(ofs_block_end));
 }
 
 // The end of the regular record that begins at ofs: before a run of 14 equal
@@ -41,7 +42,7 @@ off_t regular_record_end(ByteReader& target_file, off_t ofs, off_t ofs_end) {
     ++ofs_block_end;
     if (c2 == c) {
       if (++rl == kRunThatEndsRegularRecord) {
-        return step_over_end_marker(ofs_block_end - kRunThatEndsRegularRecord);
+        return cut_before_run(ofs_block_end - kRunThatEndsRegularRecord);
       }
     } else {
       rl = 1;
@@ -49,9 +50,15 @@ off_t regular_record_end(ByteReader& target_file, off_t ofs, off_t ofs_end) {
     }
   }
   if (ofs_block_end == ofs_end && rl >= kMinRunRecordLength) {
-    return step_over_end_marker(ofs_block_end - rl);
+    return cut_before_run(ofs_block_end - rl);
   }
   return ofs_block_end;
+}
+
+void write_head(FILE* patch_file, const ips::Record& record) {
+  unsigned char head[ips::kLongestHead];
+  const unsigned length = ips::store_head(record, head);
+  for (unsigned i = 0; i < length; ++i) write_stream_byte(head[i], patch_file);
 }
 
 void copy_bytes(FILE* patch_file, ByteReader& target_file, off_t ofs, off_t ofs_block_end) {
@@ -63,21 +70,20 @@ void copy_bytes(FILE* patch_file, ByteReader& target_file, off_t ofs, off_t ofs_
 
 void encode_patch_block(FILE* patch_file, ByteReader& target_file, off_t ofs, off_t ofs_end) {
   while (ofs < ofs_end) {
-    // No record may begin where the end marker would be read; this one takes
-    // the byte before, which is already in place or alike in every file.
-    if (ofs == ips::kEndMarker) ofs = ips::kEndMarker - 1;
-    writevalue(static_cast<long>(ofs), patch_file, ips::kOffsetWidth);
+    // A record that would begin at the end-marker offset takes the byte before, which is
+    // already in place or alike in every file.
+    ofs = ips::record_start(static_cast<std::uint32_t>(ofs));
+    const auto offset = static_cast<std::uint32_t>(ofs);
     int c = 0;
     const long rl = count_run(target_file, ofs, ofs_end, c);
     if (rl >= kMinRunRecordLength) {
-      writevalue(0, patch_file, ips::kSizeWidth);
-      writevalue(rl, patch_file, ips::kSizeWidth);
-      writevalue(c, patch_file, 1);
+      write_head(patch_file,
+                 {offset, 0, static_cast<std::uint32_t>(rl), static_cast<std::uint8_t>(c)});
       ofs += rl;
       continue;
     }
     const off_t ofs_block_end = regular_record_end(target_file, ofs, ofs_end);
-    writevalue(static_cast<long>(ofs_block_end - ofs), patch_file, ips::kSizeWidth);
+    write_head(patch_file, {offset, static_cast<std::uint32_t>(ofs_block_end - ofs)});
     copy_bytes(patch_file, target_file, ofs, ofs_block_end);
     ofs = ofs_block_end;
   }

@@ -15,11 +15,6 @@ namespace {
 
 constexpr size_t kCopyBlockSize = 64 * 1024;
 
-// The errno of a failed read or write on the stream, or 0.
-int stream_error(FILE* stream) {
-  return std::ferror(stream) ? (errno != 0 ? errno : EIO) : 0;
-}
-
 // Copies the header and the rest of the pipe into a temporary file, in blocks,
 // so that the patch can be read a second time; false after a report.
 bool copy_to_spool(const char* patch_filename, CheckedPatch& patch) {

@@ -10,10 +10,10 @@
 #include "vtips/byte_reader.h"
 #include "vtips/difference_scan.h"
 #include "vtips/file_system.h"
-#include "vtips/format.h"
 #include "vtips/messages.h"
 #include "vtips/patch_output.h"
 #include "vtips/stream.h"
+#include "vtips/value_writer.h"
 
 namespace vtips {
 
@@ -119,7 +119,9 @@ FileFailure write_blocks(FILE* patch_file, const char* patch_filename, Inputs& i
     show_block_progress(ofs, ofs_end - ofs);
     errno = 0;
     encode_patch_block(patch_file, target_file, ofs, ofs_end);
-    if (std::ferror(patch_file)) return {patch_filename, errno != 0 ? errno : EIO};
+    if (const int error_number = stream_error(patch_file); error_number != 0) {
+      return {patch_filename, error_number};
+    }
     failure = read_failure(inputs, source_file, target_file);
     if (failure.filename != nullptr) return failure;
     ofs = ofs_end;

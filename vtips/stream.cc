@@ -36,6 +36,10 @@ Stream my_fopen(const char* filename, const char* mode, off_t* size, FileKinds a
   return stream;
 }
 
+int stream_error(FILE* stream) {
+  return std::ferror(stream) ? (errno != 0 ? errno : EIO) : 0;
+}
+
 int close_stream(Stream& stream) {
   if (!stream) return 0;
   const bool failed_before = std::ferror(stream.get()) != 0;

@@ -32,4 +32,8 @@ Stream buffered_stream(FILE* stream);
 /// Closes the stream; returns 0, or the errno of a failed flush or close.
 int close_stream(Stream& stream);
 
+/// The errno of a failed read or write on the stream (EIO when none was set), or 0 when none
+/// failed: a stream that has only ended gives 0.
+int stream_error(FILE* stream);
+
 }  // namespace vtips

@@ -8,8 +8,10 @@ namespace ips {
 
 namespace {
 
-// The offset before the end marker's, where a record that would begin there begins instead.
-constexpr std::uint32_t kBeforeEndMarker = kEndMarker - 1;
+// Where a record that would begin at the end marker's offset begins instead.
+constexpr std::uint32_t kBeforeEndMarker = record_start(kEndMarker);
+// Where the rest of such a record begins once its first byte stands with the byte before.
+constexpr std::uint32_t kAfterEndMarker = record_end(kEndMarker);
 
 // Writes a record that would begin at the end marker's offset from the byte before it, with
 // `before` (the translated image's byte there) in front of what the record writes.
@@ -27,9 +29,9 @@ void put_at_end_marker(PatchWriter& out, const Record& record, std::string_view 
     const char lead[] = {before, record.is_run() ? value : data[0]};
     out.regular(kBeforeEndMarker, std::string_view(lead, sizeof lead));
     if (!record.is_run()) {
-      out.regular(kEndMarker + 1, data.substr(1));
+      out.regular(kAfterEndMarker, data.substr(1));
     } else if (record.run_count > 1) {
-      out.run(kEndMarker + 1, record.run_count - 1, record.run_value);
+      out.run(kAfterEndMarker, record.run_count - 1, record.run_value);
     }
   }
 }
@@ -60,7 +62,7 @@ std::optional<std::string> without_header(std::string_view patch, std::uint32_t 
       }
     }
     record.offset -= header_length;
-    if (record.offset == kEndMarker) {
+    if (record_start(record.offset) != record.offset) {
       const char before = kBeforeEndMarker < translated.size() ? translated[kBeforeEndMarker] : 0;
       put_at_end_marker(out, record, data, before);
     } else if (record.is_run()) {

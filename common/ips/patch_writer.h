@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "common/ips/format.h"
+#include "common/ips/ips_format.h"
 
 namespace ips {
 
@@ -21,17 +21,13 @@ class PatchWriter {
 
   /// Adds a regular record that writes `data` at `offset`.
   void regular(std::uint32_t offset, std::string_view data) {
-    append_big_endian(bytes_, offset, kOffsetWidth);
-    append_big_endian(bytes_, static_cast<std::uint32_t>(data.size()), kSizeWidth);
+    append_head({offset, static_cast<std::uint32_t>(data.size())});
     bytes_.append(data);
   }
 
   /// Adds a run record that writes `count` bytes of `value` from `offset`.
   void run(std::uint32_t offset, std::uint32_t count, std::uint8_t value) {
-    append_big_endian(bytes_, offset, kOffsetWidth);
-    append_big_endian(bytes_, 0, kSizeWidth);
-    append_big_endian(bytes_, count, kSizeWidth);
-    bytes_.push_back(static_cast<char>(value));
+    append_head({offset, 0, count, value});
   }
 
   /// The whole patch: the records, the end marker, then the truncation length if given.
@@ -42,6 +38,11 @@ class PatchWriter {
   }
 
  private:
+  void append_head(const Record& record) {
+    unsigned char head[kLongestHead];
+    bytes_.append(reinterpret_cast<const char*>(head), store_head(record, head));
+  }
+
   std::string bytes_;
 };
 

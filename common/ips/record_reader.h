@@ -15,24 +15,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "common/ips/format.h"
+#include "common/ips/ips_format.h"
 
 namespace ips {
-
-/// One record's head, as the patch gives it.
-struct Record {
-  std::uint32_t offset = 0;     ///< where it writes in the target
-  std::uint32_t size = 0;       ///< a regular record's data bytes, which follow the head; 0: a run
-  std::uint32_t run_count = 0;  ///< how many bytes a run record writes
-  std::uint8_t run_value = 0;   ///< the byte a run record repeats
-
-  /// True for a run record: a count and a value instead of data.
-  bool is_run() const { return size == 0; }
-  /// How many bytes the record writes.
-  std::uint32_t length() const { return is_run() ? run_count : size; }
-  /// One past the last byte the record writes.
-  std::uint32_t end() const { return offset + length(); }
-};
 
 /// What reading the next record found.
 enum class Step {

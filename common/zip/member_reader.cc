@@ -11,7 +11,7 @@ namespace {
 
 using namespace zip_format;
 
-// The compressed bytes come in reads of this size; a local header's name fits too.
+// The compressed bytes come in reads of at most this size; a local header's name fits too.
 constexpr std::size_t kInputSize = 64 * 1024;
 
 }  // namespace
@@ -27,7 +27,6 @@ void MemberReader::fail(ZipFault fault) {
 // Reads the local header and checks it against the directory entry.
 ZipFault MemberReader::open() {
   if (entry_.fault != ZipFault::kNone) return entry_.fault;
-  input_ = std::make_unique<std::uint8_t[]>(kInputSize);
   std::uint8_t header[local_header::kSize];
   if (entry_.data_limit < entry_.local_header_offset ||
       entry_.data_limit - entry_.local_header_offset < sizeof header) {
@@ -56,6 +55,10 @@ ZipFault MemberReader::open() {
       return ZipFault::kDamaged;
     }
   }
+  // As large as the name and the compressed bytes need: a small member costs little.
+  input_size_ = static_cast<std::size_t>(std::max<std::uint64_t>(
+      name_length, std::min<std::uint64_t>(kInputSize, entry_.compressed_size)));
+  input_ = std::make_unique<std::uint8_t[]>(input_size_);
   if (!source_.read_at(entry_.local_header_offset + sizeof header, input_.get(), name_length)) {
     return ZipFault::kReadFailed;
   }
@@ -119,7 +122,7 @@ MemberReader::Inflated MemberReader::inflate_some(std::uint8_t* buffer, std::siz
   while (true) {
     if (input_at_ == input_end_ && compressed_read_ < entry_.compressed_size) {
       const std::size_t chunk = static_cast<std::size_t>(
-          std::min<std::uint64_t>(kInputSize, entry_.compressed_size - compressed_read_));
+          std::min<std::uint64_t>(input_size_, entry_.compressed_size - compressed_read_));
       if (!source_.read_at(data_offset_ + compressed_read_, input_.get(), chunk)) {
         return {0, false, ZipFault::kReadFailed};
       }

@@ -51,6 +51,7 @@ class MemberReader {
   State state_ = State::kUnopened;
   ZipFault fault_ = ZipFault::kNone;
   std::unique_ptr<std::uint8_t[]> input_;
+  std::size_t input_size_ = 0;
   std::size_t input_at_ = 0;
   std::size_t input_end_ = 0;
   std::uint64_t data_offset_ = 0;

@@ -36,6 +36,44 @@ struct Footprint {
 };
 constexpr std::size_t kNotKept = std::numeric_limits<std::size_t>::max();
 
+// The directory comes in reads of this size: an archive of many members costs a few large reads,
+// not two small ones a member.
+constexpr std::size_t kDirectoryWindow = 64 * 1024;
+
+// Deflate writes at most 258 bytes for every two bits it reads: a member whose compressed bytes
+// are fewer than its declared size over this cannot give that many.
+constexpr std::uint64_t kDeflateLargestRatio = 1032;
+
+// The central directory read in order through a window of its bytes.
+class DirectoryBytes {
+ public:
+  DirectoryBytes(ByteSource& source, std::uint64_t end) : source_(source), end_(end) {}
+
+  // The `count` bytes at `offset` (within the directory), valid until the next call; nullptr
+  // when the source cannot give them.
+  const std::uint8_t* at(std::uint64_t offset, std::size_t count) {
+    if (offset < start_ || offset + count > start_ + length_) {
+      const std::size_t wanted = static_cast<std::size_t>(
+          std::min<std::uint64_t>(std::max(count, kDirectoryWindow), end_ - offset));
+      if (window_.size() < wanted) window_.resize(wanted);
+      if (!source_.read_at(offset, window_.data(), wanted)) {
+        length_ = 0;
+        return nullptr;
+      }
+      start_ = offset;
+      length_ = wanted;
+    }
+    return window_.data() + (offset - start_);
+  }
+
+ private:
+  ByteSource& source_;
+  std::uint64_t end_;
+  std::vector<std::uint8_t> window_;
+  std::uint64_t start_ = 0;
+  std::size_t length_ = 0;
+};
+
 // The last end record signature whose comment reaches exactly to the end of the source.
 std::optional<std::size_t> end_record_in(const std::vector<std::uint8_t>& tail) {
   for (std::size_t at = tail.size() - end_record::kSize + 1; at-- > 0;) {
@@ -84,12 +122,12 @@ ZipFault read_end_record(ByteSource& source, EndRecord& end) {
 }
 
 // Takes the values that stand behind ZIP64 markers from the ZIP64 extra field.
-bool read_zip64_extra(const std::vector<std::uint8_t>& extra, const std::uint8_t* header,
-                      Placement& placement) {
-  for (std::size_t at = 0; at + 4 <= extra.size();) {
+bool read_zip64_extra(const std::uint8_t* extra, std::size_t extra_length,
+                      const std::uint8_t* header, Placement& placement) {
+  for (std::size_t at = 0; at + 4 <= extra_length;) {
     const std::uint16_t id = u16(&extra[at]);
     const std::size_t length = u16(&extra[at + 2]);
-    if (length > extra.size() - at - 4) return false;
+    if (length > extra_length - at - 4) return false;
     if (id == kZip64ExtraId) {
       const std::uint8_t* field = &extra[at + 4];
       std::size_t left = length;
@@ -119,6 +157,10 @@ ZipFault member_fault(const ZipEntry& entry, bool zip64) {
   if (entry.method == kMethodStored && entry.compressed_size != entry.uncompressed_size) {
     return ZipFault::kSizeMismatch;
   }
+  if (entry.method == kMethodDeflated &&
+      entry.uncompressed_size / kDeflateLargestRatio > entry.compressed_size) {
+    return ZipFault::kSizeMismatch;
+  }
   return ZipFault::kNone;
 }
 
@@ -127,30 +169,32 @@ ZipFault read_entries(ByteSource& source, const EndRecord& end, const MemberFilt
                       std::vector<ZipEntry>& members, std::vector<Footprint>& footprints) {
   std::uint64_t at = end.directory_offset;
   const std::uint64_t directory_end = end.directory_offset + end.directory_size;
+  DirectoryBytes bytes(source, directory_end);
   for (std::uint64_t index = 0; index < end.entries; ++index) {
-    std::uint8_t header[central_header::kSize];
-    if (directory_end - at < sizeof header) return ZipFault::kDamaged;
-    if (!source.read_at(at, header, sizeof header)) return ZipFault::kReadFailed;
+    if (directory_end - at < central_header::kSize) return ZipFault::kDamaged;
+    const std::uint8_t* header = bytes.at(at, central_header::kSize);
+    if (header == nullptr) return ZipFault::kReadFailed;
     const std::size_t name_length = u16(header + central_header::kNameLength);
     const std::size_t extra_length = u16(header + central_header::kExtraLength);
-    const std::uint64_t record_size =
-        sizeof header + name_length + extra_length + u16(header + central_header::kCommentLength);
+    const std::uint64_t record_size = central_header::kSize + name_length + extra_length +
+                                      u16(header + central_header::kCommentLength);
     if (u32(header) != central_header::kSignature || directory_end - at < record_size ||
         u16(header + central_header::kDiskStart) != 0) {
       return ZipFault::kDamaged;
     }
+    // The record's header, name and extra field, in one piece of the window.
+    const std::uint8_t* record = bytes.at(at, central_header::kSize + name_length + extra_length);
+    if (record == nullptr) return ZipFault::kReadFailed;
+    header = record;
+    const std::uint8_t* name = record + central_header::kSize;
     Placement placement{u32(header + central_header::kCompressedSize),
                         u32(header + central_header::kUncompressedSize),
                         u32(header + central_header::kLocalHeaderOffset), false};
     placement.zip64 = placement.compressed_size == kZip64Marker ||
                       placement.uncompressed_size == kZip64Marker ||
                       placement.local_header_offset == kZip64Marker;
-    if (placement.zip64) {
-      std::vector<std::uint8_t> extra(extra_length);
-      if (!source.read_at(at + sizeof header + name_length, extra.data(), extra.size())) {
-        return ZipFault::kReadFailed;
-      }
-      if (!read_zip64_extra(extra, header, placement)) return ZipFault::kDamaged;
+    if (placement.zip64 && !read_zip64_extra(name + name_length, extra_length, header, placement)) {
+      return ZipFault::kDamaged;
     }
     // The local header, the name and the compressed bytes lie before the directory.
     if (placement.local_header_offset > end.directory_offset ||
@@ -165,10 +209,7 @@ ZipFault read_entries(ByteSource& source, const EndRecord& end, const MemberFilt
                         kNotKept};
     if (of_interest(placement.uncompressed_size)) {
       ZipEntry entry;
-      entry.name.resize(name_length);
-      if (!source.read_at(at + sizeof header, entry.name.data(), name_length)) {
-        return ZipFault::kReadFailed;
-      }
+      entry.name.assign(reinterpret_cast<const char*>(name), name_length);
       entry.flags = u16(header + central_header::kFlags);
       entry.name_is_utf8 = (entry.flags & kFlagUtf8Name) != 0;
       entry.method = u16(header + central_header::kMethod);

@@ -76,6 +76,10 @@ class Platform {
   /// failure report.
   void hold_files(HeldFiles* files) { held_files_ = files; }
 
+  /// Reads and forgets keys for a while, and those already typed: long work gives the screen and
+  /// the keyboard a moment this way (the page's browser paints only when the program waits).
+  void discard_keys_for(std::chrono::milliseconds pause);
+
   /// Runs a command line and returns its exit status once it has ended; its output lands on the
   /// screen, but for a whole line equal to `held_back` (CP437), which is kept off it and makes
   /// `held` true when given.
@@ -108,8 +112,6 @@ class Platform {
   std::string next_key(bool wait);
   /// Reads a key within the timeout, repainting everything after a resize.
   std::string read_key_within(int timeout_ms);
-  /// Reads and forgets keys for a while, and those already typed.
-  void discard_keys_for(std::chrono::milliseconds pause);
 
   ScreenModel& screen_;
   KeyReader& keys_;

@@ -20,11 +20,14 @@ struct Look {
   std::uint32_t crc32 = 0;
 };
 
-Look look_at(PlayerFolder& folder, const ImageCandidate& candidate,
+Look look_at(SearchedFile& file, const ImageCandidate& candidate,
              const common::ImageKnowledge& image, common::Inflater& inflater) {
   Look look;
-  const std::unique_ptr<ImageReader> reader = open_image(folder, candidate, inflater);
+  const std::unique_ptr<ImageReader> reader = file.open(candidate, inflater);
   if (!reader) return look;
+  // A member whose directory entry shows its fault costs nothing more.
+  look.fault = reader->fault();
+  if (look.fault != common::ZipFault::kNone) return look;
   const bool may_be_translated =
       static_cast<std::uint64_t>(candidate.length) == image.translated_length;
   const std::int64_t skip = common::cartridge_offset(candidate.length);
@@ -76,10 +79,10 @@ ImageSearch find_image(PlayerFolder& folder, const std::string& first, bool firs
   search.first_kind = folder.kind_of(first);
   if (search.first_kind == NameKind::kRegularFile) {
     if (const std::optional<FolderEntry> entry = entry_of(folder, first)) {
-      common::ZipFault fault = common::ZipFault::kNone;
-      const std::vector<ImageCandidate> candidates = candidates_of(folder, *entry, fault);
-      note_fault(search, fault, screen_name(search.image));
-      search.first_read = fault == common::ZipFault::kNone;
+      SearchedFile file(folder, *entry);
+      const std::vector<ImageCandidate>& candidates = file.candidates();
+      note_fault(search, file.fault(), screen_name(search.image));
+      search.first_read = file.fault() == common::ZipFault::kNone;
       search.first_holds_no_image = search.first_read && candidates.empty();
       for (const ImageCandidate& candidate : candidates) {
         if (!image.known) {
@@ -89,7 +92,9 @@ ImageSearch find_image(PlayerFolder& folder, const std::string& first, bool firs
                                                                       : ImageKind::kOther;
           return search;
         }
-        const Look look = look_at(folder, candidate, image, inflater);
+        // An archive of many members is a search of its own, as long as the folder's.
+        if (&candidate != &candidates.front() && progress) progress();
+        const Look look = look_at(file, candidate, image, inflater);
         note_fault(search, look.fault, screen_name(candidate));
         if (&candidate == &candidates.front()) {
           search.first_read = look.read;
@@ -109,9 +114,10 @@ ImageSearch find_image(PlayerFolder& folder, const std::string& first, bool firs
       continue;
     }
     if (progress) progress();
-    common::ZipFault fault = common::ZipFault::kNone;
-    for (const ImageCandidate& candidate : candidates_of(folder, file, fault)) {
-      const Look look = look_at(folder, candidate, image, inflater);
+    SearchedFile searched(folder, file);
+    for (const ImageCandidate& candidate : searched.candidates()) {
+      if (&candidate != &searched.candidates().front() && progress) progress();
+      const Look look = look_at(searched, candidate, image, inflater);
       // A damaged archive met on the way says nothing unless one of its members was an image.
       note_fault(search, look.fault, screen_name(candidate));
       if (look.kind == ImageKind::kMatching) {

@@ -36,8 +36,8 @@ struct ImageSearch {
   std::string fault_name;  ///< the archive, or "archive:member", that it concerns (CP437)
 };
 
-/// Called before each candidate after the first is read, so that a long search shows that it
-/// is at work.
+/// Called before each candidate after the first is read (and before each file of the folder's
+/// search), so that a long search shows that it is at work.
 using SearchProgress = std::function<void()>;
 
 /// Looks for the image: `first` (the image given, else krv.smc); when nothing was given and it

@@ -81,19 +81,35 @@ std::string member_screen_name(const common::ZipEntry& entry) {
   return name;
 }
 
+}  // namespace
+
+// A zip archive of the folder, open, with its central directory read once for all its members.
+struct OpenArchive {
+  explicit OpenArchive(std::unique_ptr<RandomAccessFile> file)
+      : source(std::move(file)), directory(common::read_zip_directory(source, of_image_length)) {}
+
+  FileByteSource source;
+  common::ZipDirectory directory;
+};
+
+namespace {
+
 // The archive's member of an image's length, read through inflate as it is asked for.
 class MemberImageReader : public ImageReader {
  public:
-  MemberImageReader(std::unique_ptr<RandomAccessFile> file, std::size_t index,
+  MemberImageReader(std::shared_ptr<OpenArchive> archive, std::size_t index,
                     common::Inflater& inflater)
-      : source_(std::move(file)), directory_(common::read_zip_directory(source_, of_image_length)) {
-    if (directory_.fault != common::ZipFault::kNone) {
-      fault_ = directory_.fault;
-    } else if (index >= directory_.members.size()) {
+      : archive_(std::move(archive)) {
+    const common::ZipDirectory& directory = archive_->directory;
+    if (directory.fault != common::ZipFault::kNone) {
+      fault_ = directory.fault;
+    } else if (index >= directory.members.size()) {
       fault_ = common::ZipFault::kDamaged;  // the archive changed since it was listed
+    } else if (directory.members[index].fault != common::ZipFault::kNone) {
+      fault_ = directory.members[index].fault;  // known without reading a byte
     } else {
-      reader_ =
-          std::make_unique<common::MemberReader>(source_, directory_.members[index], inflater);
+      reader_ = std::make_unique<common::MemberReader>(archive_->source, directory.members[index],
+                                                       inflater);
     }
   }
 
@@ -107,8 +123,7 @@ class MemberImageReader : public ImageReader {
   common::ZipFault fault() const override { return reader_ ? reader_->fault() : fault_; }
 
  private:
-  FileByteSource source_;
-  common::ZipDirectory directory_;
+  std::shared_ptr<OpenArchive> archive_;
   std::unique_ptr<common::MemberReader> reader_;
   common::ZipFault fault_ = common::ZipFault::kNone;
 };
@@ -128,34 +143,41 @@ bool is_zip_name(const std::string& name) {
   return extension == ".zip";
 }
 
-std::vector<ImageCandidate> candidates_of(PlayerFolder& folder, const FolderEntry& file,
-                                          common::ZipFault& fault) {
-  fault = common::ZipFault::kNone;
-  if (!is_zip_name(file.name)) return {ImageCandidate{file.name, false, "", 0, file.length}};
+SearchedFile::SearchedFile(PlayerFolder& folder, const FolderEntry& file) : folder_(folder) {
+  if (!is_zip_name(file.name)) {
+    candidates_.push_back({file.name, false, "", 0, file.length});
+    return;
+  }
   std::unique_ptr<RandomAccessFile> opened = folder.open_for_reading(file.name);
-  if (!opened) return {};
-  FileByteSource source(std::move(opened));
-  const common::ZipDirectory directory = common::read_zip_directory(source, of_image_length);
-  fault = directory.fault;
-  std::vector<ImageCandidate> candidates;
+  if (!opened) return;
+  archive_ = std::make_shared<OpenArchive>(std::move(opened));
+  const common::ZipDirectory& directory = archive_->directory;
+  fault_ = directory.fault;
+  candidates_.reserve(directory.members.size());
   for (std::size_t i = 0; i < directory.members.size(); ++i) {
     const common::ZipEntry& entry = directory.members[i];
-    candidates.push_back({file.name, true, member_screen_name(entry), i,
-                          static_cast<std::int64_t>(entry.uncompressed_size)});
+    candidates_.push_back({file.name, true, member_screen_name(entry), i,
+                           static_cast<std::int64_t>(entry.uncompressed_size)});
   }
-  return candidates;
+}
+
+std::unique_ptr<ImageReader> SearchedFile::open(const ImageCandidate& candidate,
+                                                common::Inflater& inflater) {
+  if (!candidate.in_archive || !archive_) return open_image(folder_, candidate, inflater);
+  return std::make_unique<MemberImageReader>(archive_, candidate.member_index, inflater);
 }
 
 std::int64_t read_in_blocks(ImageReader& reader, std::int64_t skip,
                             const std::function<void(const ImageBlock&)>& each) {
   constexpr std::size_t kBlock = 256 * 1024;
-  std::vector<char> block(kBlock);
+  // Left as it comes: a search may read thousands of candidates that give no byte.
+  const std::unique_ptr<char[]> block(new char[kBlock]);
   std::int64_t at = 0;
-  for (std::size_t got; (got = reader.read(block.data(), block.size())) > 0;
+  for (std::size_t got; (got = reader.read(block.get(), kBlock)) > 0;
        at += static_cast<std::int64_t>(got)) {
     const auto from = static_cast<std::size_t>(
         std::clamp<std::int64_t>(skip - at, 0, static_cast<std::int64_t>(got)));
-    each({block.data(), got, from});
+    each({block.get(), got, from});
   }
   return at;
 }
@@ -167,7 +189,8 @@ std::unique_ptr<ImageReader> open_image(PlayerFolder& folder, const ImageCandida
   if (!candidate.in_archive) {
     return std::make_unique<FileImageReader>(std::move(file), candidate.length);
   }
-  return std::make_unique<MemberImageReader>(std::move(file), candidate.member_index, inflater);
+  return std::make_unique<MemberImageReader>(std::make_shared<OpenArchive>(std::move(file)),
+                                             candidate.member_index, inflater);
 }
 
 }  // namespace front_end

@@ -32,13 +32,6 @@ std::string screen_name(const ImageCandidate& candidate);
 /// True when the file's name says it is a zip archive.
 bool is_zip_name(const std::string& name);
 
-/// The candidates that a regular file of the folder offers: the file itself, or, for a zip
-/// archive, its members of an image's length. `fault` receives what stops the archive from
-/// offering any (damaged, ZIP64); a member whose entry shows a fault is offered all the same and
-/// fails when it is read.
-std::vector<ImageCandidate> candidates_of(PlayerFolder& folder, const FolderEntry& file,
-                                          common::ZipFault& fault);
-
 /// Reads a candidate's bytes from the first to the last.
 class ImageReader {
  public:
@@ -53,8 +46,39 @@ class ImageReader {
   /// archive's member: its length and CRC-32 as its directory says).
   virtual bool intact() = 0;
 
-  /// Why an archive's member could not be read whole; kNone for a file of the folder.
+  /// Why an archive's member could not be read whole, or cannot be read at all (known before the
+  /// first read when its directory entry shows it); kNone for a file of the folder.
   virtual common::ZipFault fault() const { return common::ZipFault::kNone; }
+};
+
+/// A zip archive of the folder, open, its directory read (image_reading.cc).
+struct OpenArchive;
+
+/// A regular file of the folder as the search goes through it. A zip archive is opened and its
+/// central directory read once, however many members it has; each of its candidates is then read
+/// from there.
+class SearchedFile {
+ public:
+  /// Lists what `file` offers: the file itself, or, for a zip archive, its members of an image's
+  /// length (none when it is no longer there).
+  SearchedFile(PlayerFolder& folder, const FolderEntry& file);
+
+  /// The candidates: the file, or the archive's members in their order.
+  const std::vector<ImageCandidate>& candidates() const { return candidates_; }
+
+  /// What stops the archive from offering any (damaged, ZIP64), or kNone. A member whose entry
+  /// shows a fault is offered all the same and fails when it is read.
+  common::ZipFault fault() const { return fault_; }
+
+  /// Opens one of its candidates for reading, inflating through `inflater` when it is an
+  /// archive's member; nullptr when the file is no longer there as a regular file.
+  std::unique_ptr<ImageReader> open(const ImageCandidate& candidate, common::Inflater& inflater);
+
+ private:
+  PlayerFolder& folder_;
+  std::shared_ptr<OpenArchive> archive_;
+  std::vector<ImageCandidate> candidates_;
+  common::ZipFault fault_ = common::ZipFault::kNone;
 };
 
 /// A block of an image as read_in_blocks hands it over.
@@ -70,8 +94,9 @@ struct ImageBlock {
 std::int64_t read_in_blocks(ImageReader& reader, std::int64_t skip,
                             const std::function<void(const ImageBlock&)>& each);
 
-/// Opens the candidate for reading, inflating through `inflater` when it is an archive's member;
-/// nullptr when it is no longer there as a regular file.
+/// Opens the candidate for reading, inflating through `inflater` when it is an archive's member
+/// (whose archive's directory is read again); nullptr when it is no longer there as a regular
+/// file.
 std::unique_ptr<ImageReader> open_image(PlayerFolder& folder, const ImageCandidate& candidate,
                                         common::Inflater& inflater);
 

@@ -1,5 +1,6 @@
 #include "front_end/installer/patch_action.h"
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,9 @@
 namespace front_end {
 
 namespace {
+
+// How often a long search gives the screen a moment.
+constexpr std::chrono::milliseconds kSearchMoments{100};
 
 // The bell and a message under the header; nothing has been made.
 void refuse(Platform& platform, const Texts& texts, const std::string& text) {
@@ -149,15 +153,23 @@ void patch_image(Platform& platform, const Texts& texts, InstallerSystem& system
   system.folder.remove_abandoned_work(texts.work_mark, made_names(texts));
   const common::ImageKnowledge& knowledge = system.pieces.image();
   const std::string first = given.given() ? given.name : utf8_from_cp437(texts.source_image_name);
+  // A long search shows its line, then gives the screen a moment now and then: keys typed
+  // meanwhile are dropped, and the page's browser paints the line.
   bool searching = false;
+  std::chrono::steady_clock::time_point last_moment;
   const ImageSearch search =
       find_image(system.folder, first, given.given(), knowledge, system.inflater, [&] {
-        if (searching) return;
-        searching = true;
-        draw_header(platform, texts);
-        platform.print_line("");
-        platform.print_line(texts.search_text);
-        platform.present();  // reading the folder's files takes a while
+        if (!searching) {
+          searching = true;
+          draw_header(platform, texts);
+          platform.print_line("");
+          platform.print_line(texts.search_text);
+          platform.present();  // reading the folder's files takes a while
+        } else if (std::chrono::steady_clock::now() - last_moment < kSearchMoments) {
+          return;
+        }
+        platform.discard_keys_for(std::chrono::milliseconds(1));
+        last_moment = std::chrono::steady_clock::now();
       });
   if (search.kind == ImageKind::kTranslated) {
     draw_header(platform, texts);

@@ -1,5 +1,5 @@
 // The zip reader on archives that Python's zipfile writes, some with a few
-// bytes changed and some put together record by record (make_zip_fixtures.py),
+// bytes changed and some put together record by record (tests/support/make_zips.py),
 // read from real files.
 #include <gtest/gtest.h>
 
@@ -212,6 +212,9 @@ TEST_P(ZipMemberFaultTest, EndsTheStreamWithTheFault) {
   EXPECT_FALSE(streamed.finished);
   EXPECT_LE(streamed.bytes.size(), entry.uncompressed_size);
   EXPECT_LE(inflater.inflated, entry.uncompressed_size + 1);
+  if (GetParam().in_directory != ZipFault::kNone) {
+    EXPECT_EQ(inflater.inflated, 0u) << "a fault that the directory shows costs no inflating";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -227,7 +230,9 @@ INSTANTIATE_TEST_SUITE_P(
         MemberFaultCase{"truncated_deflate.zip", ZipFault::kNone, ZipFault::kCorruptData},
         MemberFaultCase{"wrong_crc.zip", ZipFault::kNone, ZipFault::kCrcMismatch},
         MemberFaultCase{"size_longer.zip", ZipFault::kNone, ZipFault::kSizeMismatch},
-        MemberFaultCase{"size_shorter.zip", ZipFault::kNone, ZipFault::kSizeMismatch}),
+        MemberFaultCase{"size_shorter.zip", ZipFault::kNone, ZipFault::kSizeMismatch},
+        MemberFaultCase{"size_beyond_deflate.zip", ZipFault::kSizeMismatch,
+                        ZipFault::kSizeMismatch}),
     archive_name<MemberFaultCase>);
 
 // An archive that shrinks after its directory was read ends the stream, not the program.

@@ -1,4 +1,4 @@
-#include "vtips/format.h"
+#include "vtips/value_writer.h"
 
 #include "stream_bytes.h"
 

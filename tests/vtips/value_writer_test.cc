@@ -1,5 +1,5 @@
 // Writing the patch format's big-endian numbers to a stream.
-#include "vtips/format.h"
+#include "vtips/value_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 
 #include <functional>
 
+#include "common/bps/bps_decoder.h"
+#include "common/bps/bps_encoder.h"
+#include "common/bps/bps_format.h"
 #include "common/checksums/crc32.h"
-#include "common/ips/bps_decoder.h"
-#include "common/ips/bps_encoder.h"
-#include "common/ips/bps_format.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "common/ips/bps_encoder.h"
+#include "common/bps/bps_encoder.h"
 
 #include <cstdint>
 
+#include "common/bps/bps_format.h"
 #include "common/checksums/crc32.h"
-#include "common/ips/bps_format.h"
 
 namespace bps {
 

@@ -1,5 +1,5 @@
 // The patch format's big-endian numbers, in memory and read from a source.
-#include "common/ips/format.h"
+#include "common/ips/ips_format.h"
 
 #include <gtest/gtest.h>
 

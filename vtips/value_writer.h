@@ -1,10 +1,10 @@
 // Writing the IPS format's big-endian numbers to a stream; the format itself is
-// common/ips/format.h.
+// common/ips/ips_format.h.
 #pragma once
 
 #include <cstdio>
 
-#include "common/ips/format.h"
+#include "common/ips/ips_format.h"
 
 namespace vtips {
 

@@ -1,7 +1,7 @@
-#include "common/ips/bps_decoder.h"
+#include "common/bps/bps_decoder.h"
 
+#include "common/bps/bps_format.h"
 #include "common/checksums/crc32.h"
-#include "common/ips/bps_format.h"
 
 namespace bps {
 
