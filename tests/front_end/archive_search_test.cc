@@ -54,10 +54,13 @@ class CountingFolder final : public PlayerFolder {
     return folder_->same_file(first, second);
   }
   std::unique_ptr<FolderLock> lock() override { return folder_->lock(); }
-  void remove_abandoned_work(const std::vector<std::string>& made_names) override {
-    folder_->remove_abandoned_work(made_names);
+  void remove_abandoned_work(const WorkMark& mark,
+                             const std::vector<std::string>& made_names) override {
+    folder_->remove_abandoned_work(mark, made_names);
   }
-  std::unique_ptr<WorkFolder> make_work_folder() override { return folder_->make_work_folder(); }
+  std::unique_ptr<WorkFolder> make_work_folder(const WorkMark& mark) override {
+    return folder_->make_work_folder(mark);
+  }
 
   std::int64_t bytes_read = 0;  ///< what the files opened through it gave
 
@@ -69,7 +72,7 @@ class CountingFolder final : public PlayerFolder {
 // once (the old reader read its whole directory again for every member), and the search says
 // that it is at work before the members that follow the first.
 TEST(ArchiveSearchTest, ManyMembersCostOneReadingOfTheArchive) {
-  const distribution::ImageKnowledge knowledge = distribution::know_image(kImage, kPatch);
+  const common::ImageKnowledge knowledge = distribution::know_image(kImage, kPatch);
   const std::unique_ptr<common::Inflater> inflater = common::make_zlib_inflater();
   for (const bool given : {true, false}) {
     SCOPED_TRACE(given ? "given" : "in the folder");
@@ -99,6 +102,10 @@ TEST_F(ManyMembersPatchTest, TranslatedImageFromTheLastMember) {
     SCOPED_TRACE(given ? "given" : "in the folder");
     empty_current_folder();
     test_support::write_file("many.zip", kArchive);
+    // A blank screen shown first, so that the search line is sent whole, not only the cells in
+    // which it differs from the last result.
+    platform.clear_screen();
+    platform.present();
     output.text.clear();
     patch(given ? "many.zip" : "");
     EXPECT_FALSE(bell_rang()) << screen.dump();
