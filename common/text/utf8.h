@@ -16,9 +16,9 @@ struct Utf8Character {
     kCut,      ///< The bytes end inside a character whose bytes so far are valid.
     kInvalid,  ///< The first byte does not start valid UTF-8 (`length` 1).
   };
-  Kind kind;             ///< What the bytes hold.
-  std::size_t length;    ///< Bytes that the character takes (1 when invalid, 0 when cut).
-  char32_t code_point;   ///< Its code point, when valid.
+  Kind kind;            ///< What the bytes hold.
+  std::size_t length;   ///< Bytes that the character takes (1 when invalid, 0 when cut).
+  char32_t code_point;  ///< Its code point, when valid.
 };
 
 /// Reads the first character of `bytes`, which is not empty.

@@ -39,8 +39,7 @@ int main(int argc, char** argv) {
     return refuse(staging.path() + ": " + std::strerror(errno));
   }
   std::string image, error;
-  if (plan->has_image() &&
-      !distribution::read_whole_file(staging.headered_image(), image, error)) {
+  if (plan->has_image() && !distribution::read_whole_file(staging.headered_image(), image, error)) {
     return refuse(error);
   }
   for (const release::Combination& combination : release::release_combinations(*plan, staging)) {
@@ -49,8 +48,7 @@ int main(int argc, char** argv) {
       return refuse(error);
     }
     for (const release::AppliedPatch& patch : combination.patches) {
-      std::printf("== Applying %s to a copy of %s\n", patch.name.c_str(),
-                  plan->image_name.c_str());
+      std::printf("== Applying %s to a copy of %s\n", patch.name.c_str(), plan->image_name.c_str());
       std::fflush(stdout);
       const release::ToolRun run = release::run_tool(tool, {"a", patch.file, combination.result});
       std::fputs(release::readable_lines(run.output).c_str(), stdout);

@@ -19,10 +19,10 @@ UniqueFd open_folder(int parent, const std::string& name);
 
 /// A path inside a folder, taken part by part without following any link.
 struct ReachedPath {
-  UniqueFd folder;   ///< the folder that holds the last part, when reached
-  std::string leaf;  ///< the last part
-  int error = 0;     ///< 0 when reached; ENOENT when a folder on the way is missing; ENOTDIR or
-                     ///< ELOOP when one is a file or a link
+  UniqueFd folder;       ///< the folder that holds the last part, when reached
+  std::string leaf;      ///< the last part
+  int error = 0;         ///< 0 when reached; ENOENT when a folder on the way is missing; ENOTDIR or
+                         ///< ELOOP when one is a file or a link
   std::string blocking;  ///< the path up to the part that is missing, a file or a link
 };
 

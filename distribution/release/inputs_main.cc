@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
   std::printf("== Checking %s\n", plan->patch_name.c_str());
   std::fflush(stdout);
   std::string patch, image, error;
-  if (std::string line = release::read_group_file(plan->patch_name, release::GroupFile::kPatch, patch);
+  if (std::string line =
+          release::read_group_file(plan->patch_name, release::GroupFile::kPatch, patch);
       !line.empty()) {
     return refuse(line);
   }
@@ -67,9 +68,8 @@ int main(int argc, char** argv) {
                                            distribution::FileMode::kData, error)) {
     return refuse(error);
   }
-  std::printf("%s: patch IPS complet, %llu enregistrements, %zu octets\n",
-              plan->patch_name.c_str(), static_cast<unsigned long long>(check.records),
-              patch.size());
+  std::printf("%s: patch IPS complet, %llu enregistrements, %zu octets\n", plan->patch_name.c_str(),
+              static_cast<unsigned long long>(check.records), patch.size());
 
   std::string headered;
   if (plan->has_image()) {
@@ -90,11 +90,9 @@ int main(int argc, char** argv) {
       std::printf(
           "%s: sans en-tête de copieur ; la version met devant elle celui qu'écrivent les "
           "copieurs (%zu octets, nuls sauf les deux premiers, sa taille en blocs de %zu Kio)\n",
-          plan->image_name.c_str(), common::kCopierHeaderLength,
-          common::kCopierBlockLength / 1024);
+          plan->image_name.c_str(), common::kCopierHeaderLength, common::kCopierBlockLength / 1024);
     }
-    const release::ImageSums cartridge =
-        release::sums_of(common::after_copier_header(headered));
+    const release::ImageSums cartridge = release::sums_of(common::after_copier_header(headered));
     std::printf(
         "Source image (%s): its cartridge data without the copier header, as ROM databases "
         "list it:\n  CRC32  %s\n  SHA-1  %s\n",

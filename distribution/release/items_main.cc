@@ -78,7 +78,8 @@ void stage_installer(const Inputs& inputs, const std::string& item, const std::s
                      const std::string& tool) {
   ::mkdir(item.substr(0, item.find('/')).c_str(), 0777);
   write_or_refuse(item, read_or_refuse(built), FileMode::kExecutable);
-  check_or_refuse(distribution::check_readback(item, read_or_refuse(item), expected_of(inputs, tool)));
+  check_or_refuse(
+      distribution::check_readback(item, read_or_refuse(item), expected_of(inputs, tool)));
 }
 
 void stage_page(const Inputs& inputs, const std::string& item, const std::string& built) {
@@ -127,8 +128,7 @@ void stage_note(const Inputs& inputs, const std::string& source_tree, const std:
   if (!facts) throw Refusal{item + ": les faits de la version n'ont pas pu être lus"};
   const std::string template_path = source_tree + "/" + std::string(release::kNoteTemplate);
   std::string error;
-  const std::string note =
-      release::players_note(read_or_refuse(template_path), *facts, error);
+  const std::string note = release::players_note(read_or_refuse(template_path), *facts, error);
   if (!error.empty()) throw Refusal{template_path + ": " + error};
   write_or_refuse(item, note, FileMode::kData);
 }

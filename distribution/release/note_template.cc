@@ -28,7 +28,8 @@ bool split(std::string_view source, std::vector<Piece>& pieces, std::string& err
         error = "line " + std::to_string(line) + ": \"{{\" without \"}}\"";
         return false;
       }
-      if (open > at) line_pieces.push_back({Piece::Kind::kText, std::string(text.substr(at, open - at)), line});
+      if (open > at)
+        line_pieces.push_back({Piece::Kind::kText, std::string(text.substr(at, open - at)), line});
       std::string tag(text.substr(open + 2, close - open - 2));
       Piece::Kind kind = Piece::Kind::kValue;
       if (!tag.empty() && (tag[0] == '#' || tag[0] == '^' || tag[0] == '/' || tag[0] == '!')) {
@@ -41,7 +42,8 @@ bool split(std::string_view source, std::vector<Piece>& pieces, std::string& err
       line_pieces.push_back({kind, tag, line});
       at = close + 2;
     }
-    if (at < text.size()) line_pieces.push_back({Piece::Kind::kText, std::string(text.substr(at)), line});
+    if (at < text.size())
+      line_pieces.push_back({Piece::Kind::kText, std::string(text.substr(at)), line});
     // A line of one section tag or comment, and blanks.
     std::size_t tags = 0, values = 0;
     bool blank = true;

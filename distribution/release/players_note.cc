@@ -28,12 +28,12 @@ std::string french_spacing(std::string_view text) {
     const bool number_group = i > 0 && is_digit(text[i - 1]) && after.size() >= 3 &&
                               is_digit(after[0]) && is_digit(after[1]) && is_digit(after[2]) &&
                               (after.size() == 3 || !is_digit(after[3]));
-    const bool before_mark = !after.empty() && std::string_view(":;?!").find(after[0]) !=
-                                                   std::string_view::npos;
+    const bool before_mark =
+        !after.empty() && std::string_view(":;?!").find(after[0]) != std::string_view::npos;
     const bool closing_quote = after.substr(0, 2) == "»";
     const bool after_opening_quote = out.size() >= 2 && out.substr(out.size() - 2) == "«";
-    out += number_group || before_mark || closing_quote || after_opening_quote ? kNoBreakSpace
-                                                                                : " ";
+    out +=
+        number_group || before_mark || closing_quote || after_opening_quote ? kNoBreakSpace : " ";
   }
   return out;
 }

@@ -33,7 +33,8 @@ std::optional<ReachedPath> reach_making(int root, const std::string& name,
     const std::string part(rest.substr(0, slash));
     walked += walked.empty() ? part : "/" + part;
     UniqueFd next = open_folder(place.folder.get(), part);
-    if (next.get() < 0 && errno == ENOENT && ::mkdirat(place.folder.get(), part.c_str(), 0777) == 0) {
+    if (next.get() < 0 && errno == ENOENT &&
+        ::mkdirat(place.folder.get(), part.c_str(), 0777) == 0) {
       if (made != nullptr) made->push_back(walked);
       next = open_folder(place.folder.get(), part);
     }
@@ -79,7 +80,8 @@ std::optional<std::vector<RecordedItem>> entries_of(int staging,
   for (const ReleaseItem& item : items) {
     const ReachedPath path = reach(staging, item.name);
     std::string bytes;
-    if (path.error != 0 || !read_plain_file(path.folder.get(), path.leaf, bytes)) return std::nullopt;
+    if (path.error != 0 || !read_plain_file(path.folder.get(), path.leaf, bytes))
+      return std::nullopt;
     entries.push_back({item.name, bytes.size(), sha256_hex(bytes)});
   }
   return entries;
@@ -99,7 +101,8 @@ class Swap {
       const ReachedPath from = reach(staging_, item.name);
       std::optional<ReachedPath> to = reach_making(out_, item.name, &made_folders_);
       if (from.error != 0 || !to ||
-          ::renameat(from.folder.get(), from.leaf.c_str(), to->folder.get(), to->leaf.c_str()) != 0) {
+          ::renameat(from.folder.get(), from.leaf.c_str(), to->folder.get(), to->leaf.c_str()) !=
+              0) {
         return false;
       }
       placed_.push_back({item.name, std::find(kept.begin(), kept.end(), item.name) != kept.end()});
@@ -163,8 +166,8 @@ std::vector<std::string> publish(const ReleasePlan& plan, const std::string& sta
   // The earlier items that are still the files published, each name once.
   std::vector<RecordedItem> own;
   for (const RecordedItem& entry : record.items) {
-    const bool seen = std::any_of(own.begin(), own.end(),
-                                  [&](const RecordedItem& item) { return item.name == entry.name; });
+    const bool seen = std::any_of(
+        own.begin(), own.end(), [&](const RecordedItem& item) { return item.name == entry.name; });
     if (seen) continue;
     if (std::optional<RecordedItem> file = own_file(out.get(), entry.name, record.items)) {
       own.push_back(std::move(*file));
@@ -177,8 +180,8 @@ std::vector<std::string> publish(const ReleasePlan& plan, const std::string& sta
   if (previous.get() < 0) return failure(plan);
   std::vector<std::string> kept;
   for (const RecordedItem& item : own) {
-    const bool published_again =
-        std::any_of(items.begin(), items.end(), [&](const ReleaseItem& i) { return i.name == item.name; });
+    const bool published_again = std::any_of(
+        items.begin(), items.end(), [&](const ReleaseItem& i) { return i.name == item.name; });
     if (!published_again) continue;
     if (!keep_aside(out.get(), previous.get(), item.name)) return failure(plan);
     kept.push_back(item.name);
@@ -200,8 +203,8 @@ std::vector<std::string> publish(const ReleasePlan& plan, const std::string& sta
   }
   // The new release is in place: the earlier items that it does not publish again go.
   for (const RecordedItem& item : own) {
-    const bool published_again =
-        std::any_of(items.begin(), items.end(), [&](const ReleaseItem& i) { return i.name == item.name; });
+    const bool published_again = std::any_of(
+        items.begin(), items.end(), [&](const ReleaseItem& i) { return i.name == item.name; });
     const ReachedPath at = reach(out.get(), item.name);
     if (!published_again && at.error == 0) ::unlinkat(at.folder.get(), at.leaf.c_str(), 0);
   }

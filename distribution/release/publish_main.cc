@@ -34,9 +34,10 @@ void report(const release::ReleasePlan& plan, const release::Staging& staging,
   const std::optional<release::ReleaseFacts> facts = release::gather_facts(plan, staging);
   if (facts && facts->images) {
     const release::ImageSums& translated = facts->images->translated;
-    std::printf("Translated image (%s patched): %llu bytes\n  CRC32  %s\n  MD5    %s\n  SHA-1  %s\n",
-                plan.image_name.c_str(), static_cast<unsigned long long>(translated.length),
-                translated.crc32.c_str(), translated.md5.c_str(), translated.sha1.c_str());
+    std::printf(
+        "Translated image (%s patched): %llu bytes\n  CRC32  %s\n  MD5    %s\n  SHA-1  %s\n",
+        plan.image_name.c_str(), static_cast<unsigned long long>(translated.length),
+        translated.crc32.c_str(), translated.md5.c_str(), translated.sha1.c_str());
   } else if (!plan.has_image()) {
     std::fflush(stdout);
     std::fprintf(stderr,

@@ -102,7 +102,8 @@ std::string settle_out_folder(ReleasePlan& plan, const ReleaseContext& context) 
     return name + ": impossible de créer ce dossier";
   }
   // Asked, not tried: nothing is written in the folder before the new release is whole.
-  if (::access(out.c_str(), W_OK | X_OK) != 0) return name + ": impossible d'écrire dans ce dossier";
+  if (::access(out.c_str(), W_OK | X_OK) != 0)
+    return name + ": impossible d'écrire dans ce dossier";
   return {};
 }
 
@@ -169,7 +170,7 @@ ItemState look_at_item(int out, const std::string& name, const std::vector<Recor
     return errno == ENOENT ? ItemState::kAbsent : ItemState::kForeign;
   }
   return recorded_entry(path.folder.get(), path.leaf, name, items) ? ItemState::kOwn
-                                                                  : ItemState::kForeign;
+                                                                   : ItemState::kForeign;
 }
 
 std::optional<RecordedItem> own_file(int out, const std::string& name,
@@ -227,10 +228,12 @@ std::string describe_input_in_folder(const ReleasePlan& plan, int out,
     for (const std::string& name : names) {
       const ReachedPath path = reach(out, name);
       struct stat item_status;
-      if (path.error == 0 && ::fstatat(path.folder.get(), path.leaf.c_str(), &item_status, 0) == 0 &&
+      if (path.error == 0 &&
+          ::fstatat(path.folder.get(), path.leaf.c_str(), &item_status, 0) == 0 &&
           item_status.st_dev == input_status.st_dev && item_status.st_ino == input_status.st_ino) {
-        return *input + ": ce fichier est dans le dossier de la version, qui le remplace ; "
-                        "copiez-le ailleurs";
+        return *input +
+               ": ce fichier est dans le dossier de la version, qui le remplace ; "
+               "copiez-le ailleurs";
       }
     }
   }

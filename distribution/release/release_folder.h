@@ -36,8 +36,8 @@ void remove_made_folders(const std::vector<std::string>& made_folders);
 
 /// The release's record in a folder.
 struct RecordReading {
-  bool trusted = true;               ///< false when something that is no record bears its name
-  std::vector<RecordedItem> items;   ///< what it lists (nothing when absent or not trusted)
+  bool trusted = true;              ///< false when something that is no record bears its name
+  std::vector<RecordedItem> items;  ///< what it lists (nothing when absent or not trusted)
 };
 
 /// Reads the record of the folder `out` (a descriptor), never through a link.

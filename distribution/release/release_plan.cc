@@ -25,8 +25,8 @@ CommandLineReading usage() {
 // folder for them.
 std::string sample_folder(const ReleaseContext& context) {
   namespace fs = std::filesystem;
-  return fs::weakly_canonical(fs::absolute(fs::path(context.build_root) /
-                                           "build-release-sample" / "sample"))
+  return fs::weakly_canonical(
+             fs::absolute(fs::path(context.build_root) / "build-release-sample" / "sample"))
       .string();
 }
 
@@ -106,7 +106,7 @@ std::optional<ReleasePlan> parse_plan(std::string_view bytes) {
   if (fields.empty() || fields[0] != kPlanSignature || fields.size() % 2 != 1) return std::nullopt;
   ReleasePlan plan;
   const std::map<std::string_view, std::string*> single = {
-      {"patch", &plan.patch_name},   {"image", &plan.image_name}, {"rom-name", &plan.rom_name},
+      {"patch", &plan.patch_name},  {"image", &plan.image_name}, {"rom-name", &plan.rom_name},
       {"out-name", &plan.out_name}, {"out", &plan.out},          {"sample", &plan.sample_dir}};
   for (std::size_t i = 1; i < fields.size(); i += 2) {
     if (fields[i] == "made-folder") {

@@ -36,9 +36,9 @@ struct ReleaseContext {
 
 /// What reading the command line gave.
 struct CommandLineReading {
-  int status = 0;            ///< 0: `plan` holds the release; 1: refused; 2: not understood
-  std::string message;       ///< for 1 the refusal's line, for 2 the usage's lines
-  ReleasePlan plan;          ///< for 0, the release (`out` and `made_folders` still empty)
+  int status = 0;       ///< 0: `plan` holds the release; 1: refused; 2: not understood
+  std::string message;  ///< for 1 the refusal's line, for 2 the usage's lines
+  ReleasePlan plan;     ///< for 0, the release (`out` and `made_folders` still empty)
 };
 
 /// Reads the group's command line (the arguments after the program's name), as

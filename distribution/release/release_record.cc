@@ -31,7 +31,8 @@ std::optional<RecordedItem> parse_line(std::string_view line) {
       *end != ' ') {
     return std::nullopt;
   }
-  item.name = std::string_view(end + 1, static_cast<std::size_t>(line.data() + line.size() - end - 1));
+  item.name =
+      std::string_view(end + 1, static_cast<std::size_t>(line.data() + line.size() - end - 1));
   if (!is_item_path(item.name)) return std::nullopt;
   return item;
 }

@@ -17,9 +17,9 @@ inline constexpr std::string_view kRecordName = ".zozez-release-items";
 
 /// One published file as the record knows it.
 struct RecordedItem {
-  std::string name;      ///< its path in the release folder, "/" between folder and file
-  std::uint64_t size;    ///< its length
-  std::string sha256;    ///< its SHA-256, lower-case hexadecimal
+  std::string name;    ///< its path in the release folder, "/" between folder and file
+  std::uint64_t size;  ///< its length
+  std::string sha256;  ///< its SHA-256, lower-case hexadecimal
 };
 
 /// The record's text for these items.

@@ -14,13 +14,13 @@ TEST(DeviceName, ReservedNamesInAnyCaseWithOrWithoutExtension) {
     const char* name;
     bool device;
   } cases[] = {
-      {"CON", true},         {"con", true},          {"Prn", true},         {"aux", true},
-      {"NUL", true},         {"COM1", true},         {"com9", true},        {"LPT1", true},
-      {"lpt9", true},        {"CONIN$", true},       {"conout$", true},     {"con.old", true},
-      {"NUL.tar.gz", true},  {"COM1:", true},        {"NUL .txt", true},    {"AUX.bps", true},
-      {"COM0", false},       {"COM10", false},       {"LPT", false},        {"CONSOLE", false},
-      {"NULL", false},       {"Korvath", false},     {"xCON", false},       {"CON_old", false},
-      {".CON", false},       {"", false},            {"c\xC3\xB6n", false},
+      {"CON", true},        {"con", true},      {"Prn", true},         {"aux", true},
+      {"NUL", true},        {"COM1", true},     {"com9", true},        {"LPT1", true},
+      {"lpt9", true},       {"CONIN$", true},   {"conout$", true},     {"con.old", true},
+      {"NUL.tar.gz", true}, {"COM1:", true},    {"NUL .txt", true},    {"AUX.bps", true},
+      {"COM0", false},      {"COM10", false},   {"LPT", false},        {"CONSOLE", false},
+      {"NULL", false},      {"Korvath", false}, {"xCON", false},       {"CON_old", false},
+      {".CON", false},      {"", false},        {"c\xC3\xB6n", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

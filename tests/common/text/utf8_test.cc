@@ -29,7 +29,7 @@ TEST(Utf8, FirstCharacter) {
       {"\xED\xA0\x80", Kind::kInvalid, 1, 0},      // a surrogate
       {"\xF4\x90\x80\x80", Kind::kInvalid, 1, 0},  // beyond U+10FFFF
       {"\x80", Kind::kInvalid, 1, 0},              // a continuation byte alone
-      {"\xC3" "A", Kind::kInvalid, 1, 0},          // a lead byte without its continuation
+      {"\303A", Kind::kInvalid, 1, 0},             // a lead byte without its continuation
       {"\xE3\x82", Kind::kCut, 0, 0},
   };
   for (const auto& c : cases) {
@@ -52,7 +52,7 @@ TEST(Utf8, CountsCharactersNotBytes) {
   EXPECT_EQ(japanese.size(), 192u);
   EXPECT_EQ(common::utf8_character_count(japanese), 64u);
   EXPECT_EQ(common::utf8_character_count("abc\xE3\x82"), std::nullopt);
-  EXPECT_EQ(common::utf8_character_count("a\xFF" "b"), std::nullopt);
+  EXPECT_EQ(common::utf8_character_count("a\377b"), std::nullopt);
 }
 
 }  // namespace

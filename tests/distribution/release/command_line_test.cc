@@ -80,7 +80,8 @@ TEST(Plan, KeptForTheLaterStepsWhateverTheNamesHold) {
   plan.out_name = "out/";
   plan.out = "/home/group/out";
   plan.made_folders = {"/home/group", "/home/group/out"};
-  const std::optional<release::ReleasePlan> read = release::parse_plan(release::serialize_plan(plan));
+  const std::optional<release::ReleasePlan> read =
+      release::parse_plan(release::serialize_plan(plan));
   ASSERT_TRUE(read);
   EXPECT_EQ(read->patch_name, plan.patch_name);
   EXPECT_EQ(read->image_name, plan.image_name);

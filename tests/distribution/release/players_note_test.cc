@@ -27,9 +27,10 @@ std::string note_for(const release::ReleaseFacts& facts) {
 release::ReleaseFacts facts_with_image(const std::string& name) {
   release::ReleaseFacts facts;
   facts.emulator_name = name;
-  facts.images = release::ImageFacts{{2097152, "B23DA9A1", "", "222CDF12563530DEF36879F04A4895BFDD97C158"},
-                                     {2621952, "1EF31BC9", "75DE6C1DBC6F6714982CED0E25E0FF59",
-                                      "27116D4F99FF7D1A5145B94A8CA3D8F424906D4A"}};
+  facts.images =
+      release::ImageFacts{{2097152, "B23DA9A1", "", "222CDF12563530DEF36879F04A4895BFDD97C158"},
+                          {2621952, "1EF31BC9", "75DE6C1DBC6F6714982CED0E25E0FF59",
+                           "27116D4F99FF7D1A5145B94A8CA3D8F424906D4A"}};
   return facts;
 }
 

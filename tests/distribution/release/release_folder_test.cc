@@ -177,8 +177,9 @@ TEST_F(ReleaseFolderTest, AnInputThatTheReleaseWouldReplace) {
   const release::RecordReading record = release::read_record(out.get());
   const std::vector<release::ReleaseItem> items = {{"zozez.ips", release::ItemRole::kPatch}};
   EXPECT_EQ(release::describe_input_in_folder(plan, out.get(), items, record),
-            out_ + "/zozez.ips: ce fichier est dans le dossier de la version, qui le remplace ; "
-                   "copiez-le ailleurs");
+            out_ +
+                "/zozez.ips: ce fichier est dans le dossier de la version, qui le remplace ; "
+                "copiez-le ailleurs");
   // A second name for the same file is the same file.
   ASSERT_EQ(::link((out_ + "/linux/zozez.exe").c_str(), dir_.file("copy.exe").c_str()), 0);
   plan.patch_name = dir_.file("copy.exe");

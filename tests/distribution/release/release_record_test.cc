@@ -33,7 +33,7 @@ TEST(ReleaseRecord, AnythingElseIsNoRecord) {
   const std::string head = "zozez-release-items 1\n";
   const std::string texts[] = {
       "",
-      kSha + "  SHA256SUMS\n",  // a sha256sum listing
+      kSha + "  SHA256SUMS\n",        // a sha256sum listing
       head + kSha + " 12 zozez.ips",  // no line feed at its end
       "zozez-release-items 2\n" + kSha + " 12 zozez.ips\n",
       head + std::string(63, 'a') + " 12 zozez.ips\n",

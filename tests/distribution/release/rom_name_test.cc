@@ -36,9 +36,9 @@ TEST(RomName, WhichNamesAreTaken) {
       {repeated("ス", 65), kTooLongOrControl},
       {repeated("a", 65), kTooLongOrControl},
       {"a\tb", kTooLongOrControl},
-      {"a\x7F" "b", kTooLongOrControl},
-      {"a\xC2\x85" "b", kTooLongOrControl},  // NEL, a C1 control
-      {"a\xE2\x80\xA8" "b", kTooLongOrControl},  // the line separator
+      {"a\177b", kTooLongOrControl},
+      {"a\302\205b", kTooLongOrControl},      // NEL, a C1 control
+      {"a\342\200\250b", kTooLongOrControl},  // the line separator
       {"Korvath: Japan", std::string("--rom-name Korvath: Japan") + kNotAFileName},
       {"a/b", std::string("--rom-name a/b") + kNotAFileName},
       {"a\\b", std::string("--rom-name a\\b") + kNotAFileName},
@@ -49,7 +49,7 @@ TEST(RomName, WhichNamesAreTaken) {
       {"ZoZez",
        "--rom-name ZoZez: c'est le nom du patch zozez.ips de la version ; donnez le nom de la rom, "
        "par exemple \"Korvath (Japan)\""},
-      {"a\xFF" "b",
+      {"a\377b",
        "--rom-name: le nom donné n'est pas écrit en UTF-8 ; donnez-le tel qu'il s'affiche, par "
        "exemple \"Korvath (Japan)\""},
   };
