@@ -128,7 +128,7 @@ std::string make_staging_folder(const ReleasePlan& plan, std::string& staging) {
 bool is_staging_folder_name(std::string_view name) {
   constexpr std::string_view kMiddle = ".new.";
   constexpr std::size_t kUnique = 6;
-  return name.size() > 1 + kMiddle.size() + kUnique && name.front() == '.' &&
+  return name.size() >= 1 + kMiddle.size() + kUnique && name.front() == '.' &&
          name.substr(name.size() - kUnique - kMiddle.size(), kMiddle.size()) == kMiddle;
 }
 
