@@ -16,45 +16,36 @@
 #include "distribution/release/tool_run.h"
 #include "distribution/whole_file.h"
 
-namespace {
-
-int refuse(const std::string& line) {
-  std::fprintf(stderr, "%s\n", line.c_str());
-  return 1;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: release_apply STAGING TOOL\n");
-    return 2;
-  }
-  const release::Staging staging(argv[1]);
+  int status = 0;
+  const std::optional<release::StepStart> start =
+      release::start_step(argc, argv, 1, "release_apply STAGING TOOL", status);
+  if (!start) return status;
+  const release::Staging& staging = start->staging;
+  const release::ReleasePlan& plan = start->plan;
   const std::string tool = argv[2];
-  const std::optional<release::ReleasePlan> plan = release::load_plan(staging);
-  if (!plan) return 1;
+  using release::refuse;
   // The tool names the patch as it is given: by its name in the staging folder.
   if (::chdir(staging.path().c_str()) != 0) {
     return refuse(staging.path() + ": " + std::strerror(errno));
   }
   std::string image, error;
-  if (plan->has_image() && !distribution::read_whole_file(staging.headered_image(), image, error)) {
+  if (plan.has_image() && !distribution::read_whole_file(staging.headered_image(), image, error)) {
     return refuse(error);
   }
-  for (const release::Combination& combination : release::release_combinations(*plan, staging)) {
+  for (const release::Combination& combination : release::release_combinations(plan, staging)) {
     if (!distribution::write_file_atomically(combination.result, image,
                                              distribution::FileMode::kData, error)) {
       return refuse(error);
     }
     for (const release::AppliedPatch& patch : combination.patches) {
-      std::printf("== Applying %s to a copy of %s\n", patch.name.c_str(), plan->image_name.c_str());
+      std::printf("== Applying %s to a copy of %s\n", patch.name.c_str(), plan.image_name.c_str());
       std::fflush(stdout);
       const release::ToolRun run = release::run_tool(tool, {"a", patch.file, combination.result});
       std::fputs(release::readable_lines(run.output).c_str(), stdout);
       std::fflush(stdout);
       if (!run.ended || run.exit_status != 0) {
-        return refuse(patch.name + ": le patch ne s'applique pas à " + plan->image_name);
+        return refuse(patch.name + ": le patch ne s'applique pas à " + plan.image_name);
       }
     }
   }

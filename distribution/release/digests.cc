@@ -1,10 +1,10 @@
 #include "distribution/release/digests.h"
 
-#include <nettle/md5.h>
-#include <nettle/sha2.h>
+#include <nettle/nettle-meta.h>
 
 #include <cctype>
 #include <cstdint>
+#include <vector>
 
 #include "common/checksums/sha1.h"
 
@@ -12,28 +12,24 @@ namespace release {
 
 namespace {
 
-const std::uint8_t* data_of(std::string_view bytes) {
-  return reinterpret_cast<const std::uint8_t*>(bytes.data());
+// The digest of `bytes` by one of Nettle's hashes, in lower-case hexadecimal.
+std::string hex_digest(const nettle_hash& hash, std::string_view bytes) {
+  std::vector<std::uint8_t> context(hash.context_size);
+  std::vector<std::uint8_t> digest(hash.digest_size);
+  hash.init(context.data());
+  hash.update(context.data(), bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
+  hash.digest(context.data(), digest.size(), digest.data());
+  return common::hex_of(digest);
 }
 
 }  // namespace
 
 std::string sha256_hex(std::string_view bytes) {
-  sha256_ctx context;
-  sha256_init(&context);
-  sha256_update(&context, bytes.size(), data_of(bytes));
-  std::uint8_t digest[SHA256_DIGEST_SIZE];
-  sha256_digest(&context, sizeof digest, digest);
-  return common::hex_of(digest);
+  return hex_digest(nettle_sha256, bytes);
 }
 
 std::string md5_hex(std::string_view bytes) {
-  md5_ctx context;
-  md5_init(&context);
-  md5_update(&context, bytes.size(), data_of(bytes));
-  std::uint8_t digest[MD5_DIGEST_SIZE];
-  md5_digest(&context, sizeof digest, digest);
-  return common::hex_of(digest);
+  return hex_digest(nettle_md5, bytes);
 }
 
 std::string upper_case(std::string hex) {

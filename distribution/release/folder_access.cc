@@ -10,12 +10,9 @@ namespace release {
 
 namespace {
 
+// Only folders and plain files are opened, without waiting: no open is interrupted.
 int open_at(int folder, const std::string& name, int flags, mode_t mode = 0) {
-  int fd = -1;
-  do {
-    fd = ::openat(folder, name.c_str(), flags | O_CLOEXEC | O_NOCTTY, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
+  return ::openat(folder, name.c_str(), flags | O_CLOEXEC, mode);
 }
 
 bool write_all(int fd, std::string_view bytes) {

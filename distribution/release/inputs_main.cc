@@ -20,11 +20,6 @@
 
 namespace {
 
-int refuse(const std::string& line) {
-  std::fprintf(stderr, "%s\n", line.c_str());
-  return 1;
-}
-
 // The build's copy at `path`, rewritten only when its bytes change, so that the builds see
 // every change of content and only those, however old the group's file claims to be.
 bool give_build(const std::string& path, const std::string& bytes, std::string& error) {
@@ -36,49 +31,49 @@ bool give_build(const std::string& path, const std::string& bytes, std::string& 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: release_inputs STAGING BUILD_INPUTS\n");
-    return 2;
-  }
-  const release::Staging staging(argv[1]);
+  int status = 0;
+  const std::optional<release::StepStart> start =
+      release::start_step(argc, argv, 1, "release_inputs STAGING BUILD_INPUTS", status);
+  if (!start) return status;
+  const release::Staging& staging = start->staging;
+  const release::ReleasePlan& plan = start->plan;
   const std::string build_inputs = argv[2];
-  const std::optional<release::ReleasePlan> plan = release::load_plan(staging);
-  if (!plan) return 1;
+  using release::refuse;
 
-  std::printf("== Checking %s\n", plan->patch_name.c_str());
+  std::printf("== Checking %s\n", plan.patch_name.c_str());
   std::fflush(stdout);
   std::string patch, image, error;
   if (std::string line =
-          release::read_group_file(plan->patch_name, release::GroupFile::kPatch, patch);
+          release::read_group_file(plan.patch_name, release::GroupFile::kPatch, patch);
       !line.empty()) {
     return refuse(line);
   }
-  if (plan->has_image()) {
+  if (plan.has_image()) {
     if (std::string line =
-            release::read_group_file(plan->image_name, release::GroupFile::kImage, image);
+            release::read_group_file(plan.image_name, release::GroupFile::kImage, image);
         !line.empty()) {
       return refuse(line);
     }
   }
   const ips::PatchWalk check = distribution::check_patch(patch);
   if (check.fault != ips::PatchFault::kNone) {
-    return refuse(distribution::describe_patch_fault(plan->patch_name, check));
+    return refuse(distribution::describe_patch_fault(plan.patch_name, check));
   }
   if (!distribution::write_file_atomically(staging.item("zozez.ips"), patch,
                                            distribution::FileMode::kData, error)) {
     return refuse(error);
   }
-  std::printf("%s: patch IPS complet, %llu enregistrements, %zu octets\n", plan->patch_name.c_str(),
+  std::printf("%s: patch IPS complet, %llu enregistrements, %zu octets\n", plan.patch_name.c_str(),
               static_cast<unsigned long long>(check.records), patch.size());
 
   std::string headered;
-  if (plan->has_image()) {
-    std::printf("== Checking %s\n", plan->image_name.c_str());
+  if (plan.has_image()) {
+    std::printf("== Checking %s\n", plan.image_name.c_str());
     std::fflush(stdout);
     const std::size_t given_length = image.size();
     headered = common::headered_form(std::move(image));
     if (std::string line =
-            distribution::describe_group_image_fault(plan->image_name, headered, patch);
+            distribution::describe_group_image_fault(plan.image_name, headered, patch);
         !line.empty()) {
       return refuse(line);
     }
@@ -90,21 +85,21 @@ int main(int argc, char** argv) {
       std::printf(
           "%s: sans en-tête de copieur ; la version met devant elle celui qu'écrivent les "
           "copieurs (%zu octets, nuls sauf les deux premiers, sa taille en blocs de %zu Kio)\n",
-          plan->image_name.c_str(), common::kCopierHeaderLength, common::kCopierBlockLength / 1024);
+          plan.image_name.c_str(), common::kCopierHeaderLength, common::kCopierBlockLength / 1024);
     }
     const release::ImageSums cartridge = release::sums_of(common::after_copier_header(headered));
     std::printf(
         "Source image (%s): its cartridge data without the copier header, as ROM databases "
         "list it:\n  CRC32  %s\n  SHA-1  %s\n",
-        plan->image_name.c_str(), cartridge.crc32.c_str(), cartridge.sha1.c_str());
+        plan.image_name.c_str(), cartridge.crc32.c_str(), cartridge.sha1.c_str());
   }
 
   std::error_code ignored;
   std::filesystem::create_directories(build_inputs, ignored);
   if (!give_build(build_inputs + "/zozez.ips", patch, error)) return refuse(error);
   const std::string build_image = build_inputs + "/krv.smc";
-  if (plan->has_image() ? !give_build(build_image, headered, error)
-                        : !distribution::remove_output(build_image, error)) {
+  if (plan.has_image() ? !give_build(build_image, headered, error)
+                       : !distribution::remove_output(build_image, error)) {
     return refuse(error);
   }
   return std::fflush(stdout) == 0 ? 0 : 1;

@@ -136,33 +136,32 @@ void stage_note(const Inputs& inputs, const std::string& source_tree, const std:
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 8) {
-    std::fprintf(stderr,
-                 "usage: release_items STAGING SOURCE_TREE LINUX_FILE LINUX_TOOL WINDOWS_FILE "
-                 "WINDOWS_TOOL PAGE\n");
-    return 2;
-  }
-  const release::Staging staging(argv[1]);
+  int status = 0;
+  const std::optional<release::StepStart> start = release::start_step(
+      argc, argv, 6,
+      "release_items STAGING SOURCE_TREE LINUX_FILE LINUX_TOOL WINDOWS_FILE WINDOWS_TOOL PAGE",
+      status);
+  if (!start) return status;
+  const release::Staging& staging = start->staging;
+  const release::ReleasePlan& plan = start->plan;
   const std::string source_tree = argv[2];
-  const std::optional<release::ReleasePlan> plan = release::load_plan(staging);
-  if (!plan) return 1;
   try {
     const std::string linux_file = argv[3], windows_file = argv[5], page = argv[7];
     const Inputs inputs{
-        *plan,
+        plan,
         staging,
         argv[4],
         read_or_refuse(argv[4]),
         read_or_refuse(argv[6]),
         read_or_refuse(staging.item("zozez.ips")),
-        plan->has_image() ? read_or_refuse(staging.headered_image()) : std::string(),
-        plan->has_image() ? read_or_refuse(release::plain_translation(staging)) : std::string(),
+        plan.has_image() ? read_or_refuse(staging.headered_image()) : std::string(),
+        plan.has_image() ? read_or_refuse(release::plain_translation(staging)) : std::string(),
     };
     // Items are named as they are published: in the staging folder.
     if (::chdir(staging.path().c_str()) != 0) {
       throw Refusal{staging.path() + ": " + std::strerror(errno)};
     }
-    const std::vector<release::ReleaseItem> items = release::release_items(*plan);
+    const std::vector<release::ReleaseItem> items = release::release_items(plan);
     for (const release::ReleaseItem& item : items) {
       switch (item.role) {
         case release::ItemRole::kLinuxInstaller:
@@ -191,8 +190,7 @@ int main(int argc, char** argv) {
       }
     }
   } catch (const Refusal& refusal) {
-    std::fprintf(stderr, "%s\n", refusal.line.c_str());
-    return 1;
+    return release::refuse(refusal.line);
   }
   return std::fflush(stdout) == 0 ? 0 : 1;
 }

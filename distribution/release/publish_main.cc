@@ -54,24 +54,23 @@ void report(const release::ReleasePlan& plan, const release::Staging& staging,
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: release_publish STAGING STARTED\n");
-    return 2;
-  }
   // The few renames of the publication are not cut short; once they are done, the release has
   // succeeded, and its report is the rest.
   for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) ::signal(signal_number, SIG_IGN);
-  const release::Staging staging(argv[1]);
+  int status = 0;
+  const std::optional<release::StepStart> start =
+      release::start_step(argc, argv, 1, "release_publish STAGING STARTED", status);
+  if (!start) return status;
+  const release::Staging& staging = start->staging;
+  const release::ReleasePlan& plan = start->plan;
   const long long started = std::strtoll(argv[2], nullptr, 10);
-  const std::optional<release::ReleasePlan> plan = release::load_plan(staging);
-  if (!plan) return 1;
-  const std::vector<release::ReleaseItem> items = release::release_items(*plan);
-  const std::vector<std::string> refusal = release::publish(*plan, staging.path(), items);
+  const std::vector<release::ReleaseItem> items = release::release_items(plan);
+  const std::vector<std::string> refusal = release::publish(plan, staging.path(), items);
   if (!refusal.empty()) {
     for (const std::string& line : refusal) std::fprintf(stderr, "%s\n", line.c_str());
     return 1;
   }
-  report(*plan, staging, items, started);
+  report(plan, staging, items, started);
   std::fflush(stdout);
   return 0;
 }

@@ -37,4 +37,19 @@ class Staging {
 /// when it holds none.
 std::optional<ReleasePlan> load_plan(const Staging& staging);
 
+/// What a later step of the release starts from: the staging folder and the plan kept there.
+struct StepStart {
+  Staging staging;   ///< the staging folder, the step's first argument
+  ReleasePlan plan;  ///< its plan
+};
+
+/// Reads a later step's command line, `STAGING` then `arguments` more (`usage` names them all);
+/// nothing when it is not that (after the usage, exit status 2) or the staging folder holds no
+/// plan (exit status 1): `status` receives the step's exit status.
+std::optional<StepStart> start_step(int argc, char** argv, int arguments, const char* usage,
+                                    int& status);
+
+/// Writes one line saying why the step stops on standard error; returns the exit status 1.
+int refuse(const std::string& line);
+
 }  // namespace release
