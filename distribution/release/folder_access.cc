@@ -31,7 +31,7 @@ UniqueFd open_folder(int parent, const std::string& name) {
   return UniqueFd(open_at(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
 }
 
-ReachedPath reach(int root, std::string_view path) {
+ReachedPath reach(int root, std::string_view path, std::vector<std::string>* made) {
   ReachedPath reached;
   reached.folder = UniqueFd(open_at(root, ".", O_RDONLY | O_DIRECTORY));
   if (reached.folder.get() < 0) {
@@ -47,6 +47,11 @@ ReachedPath reach(int root, std::string_view path) {
     }
     reached.blocking += reached.blocking.empty() ? part : "/" + part;
     UniqueFd next = open_folder(reached.folder.get(), part);
+    if (next.get() < 0 && errno == ENOENT && made != nullptr &&
+        ::mkdirat(reached.folder.get(), part.c_str(), 0777) == 0) {
+      made->push_back(reached.blocking);
+      next = open_folder(reached.folder.get(), part);
+    }
     if (next.get() < 0) {
       reached.error = errno;
       reached.folder = UniqueFd();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "front_end/posix/unique_fd.h"
 
@@ -26,8 +27,9 @@ struct ReachedPath {
   std::string blocking;  ///< the path up to the part that is missing, a file or a link
 };
 
-/// Reaches `path` (relative, "/" between parts) inside the folder `root`.
-ReachedPath reach(int root, std::string_view path);
+/// Reaches `path` (relative, "/" between parts) inside the folder `root`. With `made`, a
+/// folder missing on the way is made, and its path inside `root` added to `made`.
+ReachedPath reach(int root, std::string_view path, std::vector<std::string>* made = nullptr);
 
 /// Reads the plain file `name` of `folder` whole, not through a link; false with errno set when
 /// it is missing, not a plain file (EINVAL), or cannot be read.

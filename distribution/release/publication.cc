@@ -21,50 +21,25 @@ namespace {
 // Where the record is written in the staging folder before it is renamed into the release folder.
 constexpr const char* kRecordDraft = ".record.new";
 
-// The folder that holds `name` inside `root`, with the folders that are missing made; those made
-// are added to `made` (paths inside `root`, the outermost first).
-std::optional<ReachedPath> reach_making(int root, const std::string& name,
-                                        std::vector<std::string>* made) {
-  ReachedPath place;
-  place.folder = open_folder(root, ".");
-  std::string walked;
-  std::string_view rest = name;
-  for (std::size_t slash; (slash = rest.find('/')) != std::string_view::npos;) {
-    const std::string part(rest.substr(0, slash));
-    walked += walked.empty() ? part : "/" + part;
-    UniqueFd next = open_folder(place.folder.get(), part);
-    if (next.get() < 0 && errno == ENOENT &&
-        ::mkdirat(place.folder.get(), part.c_str(), 0777) == 0) {
-      if (made != nullptr) made->push_back(walked);
-      next = open_folder(place.folder.get(), part);
-    }
-    if (next.get() < 0) return std::nullopt;
-    place.folder = std::move(next);
-    rest.remove_prefix(slash + 1);
-  }
-  if (place.folder.get() < 0) return std::nullopt;
-  place.leaf = rest;
-  return place;
-}
-
 // A second name for the file at `name` in `out`, under the same name in `previous`: a hard link,
 // or a copy where the file system has none.
 bool keep_aside(int out, int previous, const std::string& name) {
   const ReachedPath from = reach(out, name);
-  std::optional<ReachedPath> to = reach_making(previous, name, nullptr);
-  if (from.error != 0 || !to) return false;
-  if (::linkat(from.folder.get(), from.leaf.c_str(), to->folder.get(), to->leaf.c_str(), 0) == 0) {
+  std::vector<std::string> made;
+  const ReachedPath to = reach(previous, name, &made);
+  if (from.error != 0 || to.error != 0) return false;
+  if (::linkat(from.folder.get(), from.leaf.c_str(), to.folder.get(), to.leaf.c_str(), 0) == 0) {
     return true;
   }
   std::string bytes;
   struct stat status;
   return ::fstatat(from.folder.get(), from.leaf.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
          read_plain_file(from.folder.get(), from.leaf, bytes) &&
-         write_new_file(to->folder.get(), to->leaf, bytes, (status.st_mode & S_IXUSR) != 0);
+         write_new_file(to.folder.get(), to.leaf, bytes, (status.st_mode & S_IXUSR) != 0);
 }
 
 // Writes the record `text` into the release folder in one rename, or takes the record away when
-// `text` is empty.
+// there is no text.
 bool put_record(int out, int staging, const std::optional<std::string>& text) {
   const std::string record(kRecordName);
   if (!text) return ::unlinkat(out, record.c_str(), 0) == 0 || errno == ENOENT;
@@ -99,10 +74,9 @@ class Swap {
   bool place(const std::vector<ReleaseItem>& items, const std::vector<std::string>& kept) {
     for (const ReleaseItem& item : items) {
       const ReachedPath from = reach(staging_, item.name);
-      std::optional<ReachedPath> to = reach_making(out_, item.name, &made_folders_);
-      if (from.error != 0 || !to ||
-          ::renameat(from.folder.get(), from.leaf.c_str(), to->folder.get(), to->leaf.c_str()) !=
-              0) {
+      const ReachedPath to = reach(out_, item.name, &made_folders_);
+      if (from.error != 0 || to.error != 0 ||
+          ::renameat(from.folder.get(), from.leaf.c_str(), to.folder.get(), to.leaf.c_str()) != 0) {
         return false;
       }
       placed_.push_back({item.name, std::find(kept.begin(), kept.end(), item.name) != kept.end()});
