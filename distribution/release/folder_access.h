@@ -13,6 +13,7 @@
 
 namespace release {
 
+/// A descriptor closed when its owner goes (the front end's POSIX layer's own).
 using front_end::UniqueFd;
 
 /// Opens the folder `name` of `parent` (AT_FDCWD: a path), not through a link; -1 with errno.

@@ -328,10 +328,12 @@ snapshot >"$mine/before"
 echo "== a patch that cuts the image to less than its header is refused before anything is built"
 # One record in the copier header, then a truncation length of 100 bytes.
 printf 'PATCH\0\0\0\0\001\100EOF\0\0\144' >"$work/tiny.ips"
+snapshot >"$mine/before"
 status=$(release tiny.ips --image krv.smc --rom-name "$rom")
 expect_refusal "$status" "krv.smc: le patch la coupe à 100 octets, sans données de cartouche après son en-tête de copieur de 512 octets : il ne peut pas en faire une image traduite"
 if grep -q "Building the Linux" "$work/stdout"; then fail "the release went on building"; fi
 rm "$work/tiny.ips"
+snapshot >"$mine/before"
 
 echo "== a Windows device name is refused as --rom-name, in any case and with any extension"
 for name in CON aux NUL com1 LPT9 con.old Prn.txt; do
@@ -396,7 +398,7 @@ done
 [ -L "$group/archive" ] && [ "$(ls -A "$elsewhere")" = old.zip ] || fail "the link or its folder changed"
 
 echo "== a 64-character Japanese --rom-name under LC_ALL=C"
-japanese=$(python3 -c 'print("コルヴァス" * 12 + "の伝説", end="")')
+japanese=$(python3 -c 'print("コルヴァスの伝説" * 8, end="")')
 [ "$(python3 -c 'import sys; print(len(sys.argv[1]))' "$japanese")" = 64 ] || fail "the name is not 64 characters"
 status=0
 (cd "$work" && LC_ALL=C "$root/tools/release.sh" --out "$out" zozez.ips --image krv.smc --rom-name "$japanese") \
