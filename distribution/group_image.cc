@@ -19,6 +19,12 @@ std::string describe_group_image_fault(std::string_view name, const std::string&
     return prefix + "le patch ne change rien à cette image : elle est déjà traduite ; il faut " +
            "l'image d'origine";
   }
+  if (patched->size() <= common::kCopierHeaderLength) {
+    return prefix + "le patch la coupe à " + std::to_string(patched->size()) +
+           " octets, sans données de cartouche après son en-tête de copieur de " +
+           std::to_string(common::kCopierHeaderLength) +
+           " octets : il ne peut pas en faire une image traduite";
+  }
   ips::MemorySource source(patch);
   const std::uint32_t reach = ips::walk_patch(source, ips::TailRule::kAtMostThree).reach;
   if (patched->size() > std::max<std::size_t>(headered.size(), reach)) {

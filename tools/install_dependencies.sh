@@ -23,6 +23,8 @@ need g++ g++
 need /usr/lib/x86_64-linux-gnu/libc.a libc6-dev
 # zlib, linked statically: the zip reader's inflate.
 need /usr/lib/x86_64-linux-gnu/libz.a zlib1g-dev
+# Nettle: the SHA-256 and MD5 of the release's programs, configured with every native build.
+need /usr/include/nettle/sha2.h nettle-dev
 if [ "$purpose" = all ] || [ "$purpose" = --release ]; then
   # The Windows console build: the mingw-w64 cross compiler (POSIX threads), and
   # Wine, which runs the assembler of the distribution file and the tests.

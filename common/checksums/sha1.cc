@@ -66,7 +66,7 @@ Sha1Digest sha1_of(std::string_view bytes) {
   return sha1.finish();
 }
 
-std::string hex_of(const Sha1Digest& digest) {
+std::string hex_of(std::span<const std::uint8_t> digest) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string text;
   for (const std::uint8_t byte : digest) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,7 +34,7 @@ class Sha1 {
 /// The SHA-1 of some bytes.
 Sha1Digest sha1_of(std::string_view bytes);
 
-/// The digest in lower-case hexadecimal, as sha1sum prints it.
-std::string hex_of(const Sha1Digest& digest);
+/// A digest (or any bytes) in lower-case hexadecimal, as sha1sum prints it.
+std::string hex_of(std::span<const std::uint8_t> digest);
 
 }  // namespace common

@@ -3,6 +3,8 @@
 #include <array>
 #include <unordered_map>
 
+#include "common/text/utf8.h"
+
 namespace front_end {
 
 namespace {
@@ -15,33 +17,9 @@ constexpr const char* kHighGlyphRows[8] = {
     "ÇüéâäàåçêëèïîìÄÅ", "ÉæÆôöòûùÿÖÜ¢£¥₧ƒ", "áíóúñÑªº¿⌐¬½¼¡«»", "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐",
     "└┴┬├─┼╞╟╚╔╩╦╠═╬╧", "╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀", "αßΓπΣσµτΦΘΩδ∞φε∩", "≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0"};
 
-// Length of the UTF-8 character that starts with `lead`, or 0 for a byte that cannot start one.
-int utf8_length(std::uint8_t lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-// Whether `byte` may stand at place `index` (1-based after the lead) of a character that starts
-// with `lead`; rejects overlong forms, surrogates and code points above U+10FFFF.
-bool valid_continuation(std::uint8_t lead, int index, std::uint8_t byte) {
-  if ((byte & 0xC0) != 0x80) return false;
-  if (index != 1) return true;
-  if (lead == 0xE0) return byte >= 0xA0;
-  if (lead == 0xED) return byte <= 0x9F;
-  if (lead == 0xF0) return byte >= 0x90;
-  if (lead == 0xF4) return byte <= 0x8F;
-  return true;
-}
-
+// The code point of one whole UTF-8 character.
 char32_t code_point_of(std::string_view character) {
-  const auto lead = static_cast<std::uint8_t>(character[0]);
-  const int length = static_cast<int>(character.size());
-  char32_t value = length == 1 ? lead : lead & (0x7F >> length);
-  for (int i = 1; i < length; ++i) value = (value << 6) | (character[i] & 0x3F);
-  return value;
+  return common::first_utf8_character(character).code_point;
 }
 
 struct Tables {
@@ -55,7 +33,7 @@ struct Tables {
     int byte = 128;
     for (std::string_view row : kHighGlyphRows) {
       for (std::size_t i = 0; i < row.size(); byte++) {
-        const int length = utf8_length(static_cast<std::uint8_t>(row[i]));
+        const std::size_t length = common::first_utf8_character(row.substr(i)).length;
         glyphs[byte] = std::string(row.substr(i, length));
         i += length;
       }
@@ -78,23 +56,22 @@ const Tables& tables() {
 
 Utf8Char first_utf8_char(std::string_view bytes, bool at_end) {
   using Kind = Utf8Char::Kind;
-  const auto lead = static_cast<std::uint8_t>(bytes[0]);
-  const int length = utf8_length(lead);
-  if (length == 1) return {Kind::kAscii, 1, lead};
-  if (length == 0) return {Kind::kInvalid, 1, lead};
-  // Check the continuation bytes that are there; a character cut by the end of the bytes waits.
-  std::size_t good = 1;
-  while (good < static_cast<std::size_t>(length) && good < bytes.size() &&
-         valid_continuation(lead, static_cast<int>(good), static_cast<std::uint8_t>(bytes[good]))) {
-    ++good;
+  const common::Utf8Character character = common::first_utf8_character(bytes);
+  switch (character.kind) {
+    case common::Utf8Character::Kind::kValid: {
+      if (character.length == 1) return {Kind::kAscii, 1, static_cast<std::uint8_t>(bytes[0])};
+      const auto byte = cp437_from_code_point(character.code_point);
+      if (!byte) return {Kind::kUnmapped, character.length, '?'};
+      return {Kind::kMapped, character.length, *byte};
+    }
+    case common::Utf8Character::Kind::kCut:
+      // A character cut by the end of the bytes waits for the rest.
+      if (!at_end) return {Kind::kIncomplete, 0, 0};
+      break;
+    case common::Utf8Character::Kind::kInvalid:
+      break;
   }
-  if (good == static_cast<std::size_t>(length)) {
-    const auto byte = cp437_from_code_point(code_point_of(bytes.substr(0, length)));
-    if (!byte) return {Kind::kUnmapped, good, '?'};
-    return {Kind::kMapped, good, *byte};
-  }
-  if (good == bytes.size() && !at_end) return {Kind::kIncomplete, 0, 0};
-  return {Kind::kInvalid, 1, lead};  // not UTF-8: the byte is taken as CP437
+  return {Kind::kInvalid, 1, static_cast<std::uint8_t>(bytes[0])};  // taken as CP437
 }
 
 std::string_view cp437_glyph(std::uint8_t byte) {

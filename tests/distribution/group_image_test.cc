@@ -25,6 +25,13 @@ TEST(GroupImage, RefusesAnImageThatThePatchIsNotFor) {
   lengthening.regular(0x10, "x");
   const std::string lengthening_patch =
       std::move(lengthening).finish(static_cast<std::uint32_t>(kHeaderedImageLength + 100));
+  // Cuts the image to its header, or less.
+  ips::PatchWriter to_header;
+  to_header.regular(0, "@");
+  const std::string cut_to_header = std::move(to_header).finish(512);
+  ips::PatchWriter shorter;
+  shorter.regular(0, "@");
+  const std::string cut_shorter = std::move(shorter).finish(100);
   const struct {
     const char* name;
     std::string image, patch, line;
@@ -41,6 +48,12 @@ TEST(GroupImage, RefusesAnImageThatThePatchIsNotFor) {
        "k.smc: l'image fait 2097663 octets ; le programme d'installation n'accepte que 2097664 "
        "octets (avec l'en-tête de copieur de 512 octets) ou 2097152 octets (sans en-tête)"},
       {"a patch cut short", image, patch.substr(0, 9), "k.smc: le patch n'est pas complet"},
+      {"a patch that leaves the header alone", image, cut_to_header,
+       "k.smc: le patch la coupe à 512 octets, sans données de cartouche après son en-tête de "
+       "copieur de 512 octets : il ne peut pas en faire une image traduite"},
+      {"a patch that leaves less than the header", image, cut_shorter,
+       "k.smc: le patch la coupe à 100 octets, sans données de cartouche après son en-tête de "
+       "copieur de 512 octets : il ne peut pas en faire une image traduite"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

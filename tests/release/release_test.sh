@@ -9,9 +9,12 @@
 # in place of the old one; no image checksums and no emulator patches without an image; the
 # same files from a second build root; then a release folder that is a file, a group's file
 # inside the release folder, a missing patch, a damaged patch, an image of another length, an
-# image already translated and a signal during the build, each leaving the earlier release
-# exactly as it was; a signal once the release is out, which changes nothing of its success;
-# and a damaged build that leaves no zozez.exe.
+# image already translated, a patch that cuts the image below its header, Windows device names
+# as --rom-name, a group's file under an item's name and a signal during the build, each
+# leaving the earlier release exactly as it was; a release folder in the project's sources; a
+# folder with a group's own SHA256SUMS and a link to another folder, whose files stay; a
+# Japanese --rom-name under LC_ALL=C; a signal once the release is out, which changes nothing
+# of its success; and a damaged build that leaves no zozez.exe.
 #   release_test.sh SAMPLE_DIR BUILD_ROOT
 # BUILD_ROOT holds the release's own build folders, apart from the normal build's.
 set -euo pipefail
@@ -45,6 +48,8 @@ note=$out/LISEZMOI.txt
 rom="Korvath (Japan)"
 nbsp=$'\xc2\xa0'
 tool=$ZOZEZ_RELEASE_BUILD_ROOT/build-release/vtips/vtips
+# The release's record of what it published in a folder, which it alone reads.
+record=.zozez-release-items
 
 fail() {
   echo "FAIL: $*"
@@ -90,15 +95,20 @@ expect_distribution_file() { # FILE SIGNATURE
     fail "$1 does not end with the patch"
 }
 # Exactly these items, each listed with its size, and SHA256SUMS listing all but itself and
-# the note, with sums that hold.
+# the note, with sums that hold; the release's record beside them lists exactly them, each with
+# its size and SHA-256.
 expect_published_items() { # ITEM...
   local item
   for item; do
     [ -f "$out/$item" ] || { show_run; fail "$item was not published"; }
     grep -qxF -- "$(printf '%-60s %10s bytes' "$out/$item" "$(stat -c %s "$out/$item")")" "$work/stdout" ||
       fail "no line for $item with its size"
+    grep -qxF -- "$(sha256sum <"$out/$item" | cut -d' ' -f1) $(stat -c %s "$out/$item") $item" "$out/$record" ||
+      fail "the release's record does not list $item as it is"
   done
-  [ "$(find "$out" -type f | wc -l)" = $# ] || fail "$out holds: $(cd "$out" && find . -type f)"
+  [ "$(grep -c '^[0-9a-f]\{64\} ' "$out/$record")" = $# ] || fail "the record lists more: $(cat "$out/$record")"
+  [ "$(find "$out" -type f ! -name "$record" | wc -l)" = $# ] ||
+    fail "$out holds: $(cd "$out" && find . -type f)"
   (cd "$out" && sha256sum --strict -c SHA256SUMS) >"$work/sums" 2>&1 || fail "$(cat "$work/sums")"
   [ "$(wc -l <"$out/SHA256SUMS")" = $(($# - 2)) ] || fail "SHA256SUMS does not list the items: $(cat "$out/SHA256SUMS")"
 }
@@ -313,6 +323,92 @@ expect_refusal "$status" "short.smc: l'image fait 2097663 octets ; le programme 
 status=$(release zozez.ips --image translated.smc)
 expect_refusal "$status" "translated.smc: le patch ne change rien à cette image : elle est déjà traduite ; il faut l'image d'origine"
 rm "$work/cut.ips" "$work/short.smc" "$work/translated.smc"
+snapshot >"$mine/before"
+
+echo "== a patch that cuts the image to less than its header is refused before anything is built"
+# One record in the copier header, then a truncation length of 100 bytes.
+printf 'PATCH\0\0\0\0\001\100EOF\0\0\144' >"$work/tiny.ips"
+snapshot >"$mine/before"
+status=$(release tiny.ips --image krv.smc --rom-name "$rom")
+expect_refusal "$status" "krv.smc: le patch la coupe à 100 octets, sans données de cartouche après son en-tête de copieur de 512 octets : il ne peut pas en faire une image traduite"
+if grep -q "Building the Linux" "$work/stdout"; then fail "the release went on building"; fi
+rm "$work/tiny.ips"
+snapshot >"$mine/before"
+
+echo "== a Windows device name is refused as --rom-name, in any case and with any extension"
+for name in CON aux NUL com1 LPT9 con.old Prn.txt; do
+  status=$(release zozez.ips --image krv.smc --rom-name "$name")
+  expect_refusal "$status" "--rom-name $name: c'est un nom que Windows réserve à un périphérique, qu'aucun programme de Windows ne peut ouvrir comme un fichier ; donnez le nom de la rom, par exemple \"Korvath (Japan)\""
+done
+
+echo "== a release folder inside the project's sources is refused, and nothing there changes"
+sources_state() { # FOLDER
+  (cd "$1" && find . -printf '%P %y %s %T@\n' | sort && find . -type f -print0 | sort -z | xargs -0 sha256sum)
+}
+page_sources=$root/front_end/page
+sources_state "$page_sources" >"$mine/sources-before"
+for folder in "$page_sources" "$root/tools/new-folder"; do
+  status=0
+  (cd "$work" && "$root/tools/release.sh" --out "$folder" zozez.ips) >"$work/stdout" 2>"$work/stderr" || status=$?
+  [ "$status" = 1 ] && [ "$(cat "$work/stderr")" = "$folder: ce dossier est dans les sources du projet ($root), que la version ne touche pas ; choisissez-en un autre, ou release/" ] ||
+    { show_run; fail "exit status $status, or not the one line expected"; }
+  [ ! -e "$root/tools/new-folder" ] || fail "the folder was made in the sources"
+done
+sources_state "$page_sources" | diff "$mine/sources-before" - || fail "the sources changed"
+
+echo "== a file of the group under an item's name is refused, and stays"
+cp "$out/LISEZMOI.txt" "$mine/note"
+echo "Notre mot aux joueurs." >>"$out/LISEZMOI.txt"
+snapshot >"$mine/before"
+status=$(release zozez.ips --image krv.smc --rom-name "$rom")
+expect_refusal "$status" "$out/LISEZMOI.txt: la version remplacerait ce fichier, qu'elle n'a pas publié ; déplacez-le hors du dossier"
+cp "$mine/note" "$out/LISEZMOI.txt"
+
+echo "== a foreign SHA256SUMS and a folder link: the release reads no list in the folder, and follows no link"
+group=$work/group
+elsewhere=$work/elsewhere
+mkdir -p "$group" "$elsewhere"
+echo "1.0 : première version" >"$group/notes-version.txt"
+head -c 5000 /dev/urandom >"$elsewhere/old.zip"
+ln -s "$elsewhere" "$group/archive"
+(cd "$group" && sha256sum notes-version.txt archive/old.zip >SHA256SUMS)
+group_files() {
+  (cd "$group" && sha256sum notes-version.txt archive/old.zip && readlink archive) && sha256sum "$elsewhere/old.zip"
+}
+group_files >"$mine/group-files"
+cp "$group/SHA256SUMS" "$mine/foreign-sums"
+status=0
+(cd "$work" && "$root/tools/release.sh" --out "$group" zozez.ips --image krv.smc --rom-name "$rom") >"$work/stdout" 2>"$work/stderr" || status=$?
+[ "$status" = 1 ] && [ "$(cat "$work/stderr")" = "$group/SHA256SUMS: la version remplacerait ce fichier, qu'elle n'a pas publié ; déplacez-le hors du dossier" ] ||
+  { show_run; fail "exit status $status, or not the one line expected"; }
+cmp -s "$group/SHA256SUMS" "$mine/foreign-sums" || fail "the group's SHA256SUMS changed"
+group_files | diff "$mine/group-files" - || fail "the group's files changed"
+[ "$(LC_ALL=C ls -A "$group" | tr '\n' ' ')" = "SHA256SUMS archive notes-version.txt " ] || fail "$group holds: $(ls -A "$group")"
+# Once the group has moved its list away, the release goes in beside the group's files, twice
+# (the second time under another name for emulators, whose earlier patches go); they stay.
+mv "$group/SHA256SUMS" "$mine/"
+for name in "$rom" "Korvath (Japon)"; do
+  status=0
+  (cd "$work" && "$root/tools/release.sh" --out "$group" zozez.ips --image krv.smc --rom-name "$name") >"$work/stdout" 2>"$work/stderr" || status=$?
+  expect_success "$status"
+  group_files | diff "$mine/group-files" - || fail "the group's files changed"
+  [ -f "$group/$name.bps" ] && [ -f "$group/zozez.html" ] || fail "the release is not in $group"
+done
+[ ! -e "$group/$rom.bps" ] && [ ! -e "$group/$rom.ips" ] || fail "the earlier patches for emulators stayed"
+[ -L "$group/archive" ] && [ "$(ls -A "$elsewhere")" = old.zip ] || fail "the link or its folder changed"
+
+echo "== a 64-character Japanese --rom-name under LC_ALL=C"
+japanese=$(python3 -c 'print("コルヴァスの伝説" * 8, end="")')
+[ "$(python3 -c 'import sys; print(len(sys.argv[1]))' "$japanese")" = 64 ] || fail "the name is not 64 characters"
+status=0
+(cd "$work" && LC_ALL=C "$root/tools/release.sh" --out "$out" zozez.ips --image krv.smc --rom-name "$japanese") \
+  >"$work/stdout" 2>"$work/stderr" || status=$?
+expect_success "$status"
+[ -f "$out/$japanese.bps" ] && [ -f "$out/$japanese.ips" ] || fail "no patches for emulators under the Japanese name"
+grep -qxF "  $japanese.bps" "$note" || fail "LISEZMOI.txt does not name $japanese.bps"
+status=$(release zozez.ips --image krv.smc --rom-name "$rom")
+expect_success "$status"
+diff -r "$mine/first" "$out" || fail "the release is not the first one again"
 snapshot >"$mine/before"
 
 # Stand-ins that pass everything on to cmake and to wineserver, but first interrupt the

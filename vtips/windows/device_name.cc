@@ -1,6 +1,6 @@
 #include "vtips/windows/device_name.h"
 
-#include <cwctype>
+#include "common/text/device_name.h"
 
 namespace vtips {
 
@@ -8,25 +8,6 @@ namespace {
 
 bool is_separator(wchar_t c) {
   return c == L'\\' || c == L'/';
-}
-
-bool equal_ignoring_case(std::wstring_view a, std::wstring_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::towupper(a[i]) != std::towupper(b[i])) return false;
-  }
-  return true;
-}
-
-bool is_reserved_stem(std::wstring_view stem) {
-  for (const std::wstring_view reserved : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"}) {
-    if (equal_ignoring_case(stem, reserved)) return true;
-  }
-  if (stem.size() == 4 && stem[3] >= L'1' && stem[3] <= L'9') {
-    return equal_ignoring_case(stem.substr(0, 3), L"COM") ||
-           equal_ignoring_case(stem.substr(0, 3), L"LPT");
-  }
-  return false;
 }
 
 // "\\.\X:" and what follows is a path on a drive; anything else in that
@@ -50,11 +31,7 @@ bool is_device_name(std::wstring_view name) {
   }
   std::wstring_view last = name.substr(start);
   if (start == 0 && last.size() >= 2 && last[1] == L':') last.remove_prefix(2);  // a drive letter
-  // The device's name stops at the first dot or colon ("CON.txt", "COM1:"),
-  // and blanks before that are dropped ("NUL .txt").
-  std::wstring_view stem = last.substr(0, last.find_first_of(L".:"));
-  while (!stem.empty() && stem.back() == L' ') stem.remove_suffix(1);
-  return is_reserved_stem(stem);
+  return common::is_device_file_name(last);
 }
 
 }  // namespace vtips
