@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
   }
   const std::string_view cartridge = common::after_copier_header(headered);
   const std::string_view headerless_translated = common::after_copier_header(translated);
-  const std::optional<std::string> headerless_patch =
-      ips::without_header(patch, common::kCopierHeaderLength, headerless_translated);
+  const std::optional<std::string> headerless_patch = ips::smallest_without_header(
+      patch, common::kCopierHeaderLength, cartridge, headerless_translated);
   if (!headerless_patch) return fail(std::string(argv[1]) + " is not a whole patch");
   const std::string bps_patch = bps::encode(cartridge, headerless_translated);
   const std::string_view outputs[] = {*headerless_patch, bps_patch, cartridge,
