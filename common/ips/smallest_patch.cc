@@ -224,11 +224,12 @@ std::optional<std::string> smallest_patch(std::string_view source, std::string_v
     if (const RunsUnder::Way under = runs_under.cheapest(value); under.cost != kNoWay) {
       consider(under.cost, Cover::kRunUnder, under.start, value);
     }
+    // Out of every record's reach: no way to any later position either.
+    if (best == kNoWay) return std::nullopt;
     cost[end] = static_cast<std::uint32_t>(best);
     last[end] = way;
-    if (best != kNoWay) runs_under.forget_dearer_than(cost[end]);
+    runs_under.forget_dearer_than(cost[end]);
   }
-  if (cost[target.size()] == kNoWay) return std::nullopt;
 
   std::vector<std::size_t> ends;  // the ends of the cheapest way's records, last first
   for (std::size_t end = target.size(); end > 0;
