@@ -125,12 +125,13 @@ class RunsUnder {
     return best;
   }
 
-  // Forgets the runs that cost a new run's record more than another way at the current position,
-  // `cost` being the cheapest: a bare run more than that way, a covered one more than that way
-  // with a new regular record, or more than the cheapest covered run. A new run started later
-  // then does as well.
-  void forget_dearer_than(std::uint32_t cost) {
-    std::uint32_t covered_from = cost + kRegularHead;
+  // Forgets the runs that cost a run record more than another way at the current position: a
+  // bare run more than the cheapest way, `cost`; a covered one more than the cheapest regular
+  // record that may go on from here (`regular_cost`, or one begun here) or the cheapest covered
+  // run. That way, with a new run later, does as well.
+  void forget_dearer_than(std::uint32_t cost, std::uint64_t regular_cost) {
+    auto covered_from =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(cost + kRegularHead, regular_cost));
     for (const std::uint8_t value : values_) {
       covered_from = std::min(covered_from, covered_[value].cost);
     }
@@ -211,8 +212,10 @@ std::optional<std::string> smallest_patch(std::string_view source, std::string_v
       way = {static_cast<std::uint16_t>(end - start), cover, value};
     };
     if (at < source.size() && source[at] == target[at]) consider(cost[at], Cover::kNone, end, 0);
+    std::uint64_t regular_cost = kNoWay;
     if (const auto start = regular.for_end(end)) {
-      consider(start->second, Cover::kRegular, start->first, 0);
+      regular_cost = start->second;
+      consider(regular_cost, Cover::kRegular, start->first, 0);
     }
     // A run costs the same whatever its length: the earliest start is the cheapest.
     std::size_t start = std::max(run_start, end > kLargestSize ? end - kLargestSize : 0);
@@ -228,7 +231,7 @@ std::optional<std::string> smallest_patch(std::string_view source, std::string_v
     if (best == kNoWay) return std::nullopt;
     cost[end] = static_cast<std::uint32_t>(best);
     last[end] = way;
-    runs_under.forget_dearer_than(cost[end]);
+    runs_under.forget_dearer_than(cost[end], regular_cost);
   }
 
   std::vector<std::size_t> ends;  // the ends of the cheapest way's records, last first
