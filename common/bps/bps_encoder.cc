@@ -18,6 +18,9 @@ constexpr std::size_t kNiceLength = 64;
 // How many positions after the first such long read or copy are searched for a better one
 // before the best is taken.
 constexpr std::size_t kLookahead = 16;
+// The index's buckets for the position this far ahead are fetched while the current one is
+// weighed: they lie far apart in memory.
+constexpr std::size_t kFetchAhead = 8;
 // Target positions weighed together before the cheapest way to the last of them is written.
 constexpr std::size_t kWindow = 4096;
 // A copy is measured up to this length; a longer one continues as a copy of its own, which the
@@ -232,9 +235,9 @@ class Parser {
       target_table_.find(here, positions_);
       for (std::size_t from : positions_) add_target_copy(from);
     }
-    if (target_.size() - at > PositionTable::kKeyLength) {
-      source_table_.prefetch(here + 1);
-      target_table_.prefetch(here + 1);
+    if (target_.size() - at >= PositionTable::kKeyLength + kFetchAhead) {
+      source_table_.prefetch(here + kFetchAhead);
+      target_table_.prefetch(here + kFetchAhead);
     }
   }
 

@@ -8,13 +8,23 @@ namespace bps {
 
 namespace {
 
-// At most 2^22 buckets: 64 MiB of slots, enough for images of tens of MiB.
-constexpr unsigned kMostBucketBits = 22;
+// At most 2^21 buckets: 64 MiB of slots, enough for images of tens of MiB.
+constexpr unsigned kMostBucketBits = 21;
+// A slot holds the position + 1 in its low half, 0 when empty, and its key's check above.
+constexpr std::uint64_t kPositionMask = 0xFFFFFFFF;
 
 std::uint64_t load_key(const char* key) {
   std::uint64_t value = 0;
   std::memcpy(&value, key, PositionTable::kKeyLength);
   return value;
+}
+
+// The first four bytes of a key, kept beside its position: most other keys of a bucket differ
+// in them, and are passed over without reading the text.
+std::uint64_t check_of(const char* key) {
+  std::uint32_t check = 0;
+  std::memcpy(&check, key, sizeof check);
+  return std::uint64_t{check} << 32;
 }
 
 bool one_byte_value(const char* key) {
@@ -67,14 +77,17 @@ void PositionTable::insert_every(std::size_t stride) {
 }
 
 void PositionTable::put(std::size_t bucket, std::size_t at) {
-  std::uint32_t* slots = slots_.data() + bucket;
+  std::uint64_t* slots = slots_.data() + bucket;
   for (std::size_t way = kWays - 1; way > 0; --way) slots[way] = slots[way - 1];
-  slots[0] = static_cast<std::uint32_t>(at + 1);
+  slots[0] = check_of(text_.data() + at) | (at + 1);
 }
 
 void PositionTable::find(const char* key, std::vector<std::size_t>& out) const {
-  const std::uint32_t* bucket = slots_.data() + bucket_of(key);
-  for (std::size_t way = 0; way < kWays && bucket[way] != 0; ++way) out.push_back(bucket[way] - 1);
+  const std::uint64_t* bucket = slots_.data() + bucket_of(key);
+  const std::uint64_t check = check_of(key);
+  for (std::size_t way = 0; way < kWays && bucket[way] != 0; ++way) {
+    if ((bucket[way] & ~kPositionMask) == check) out.push_back((bucket[way] & kPositionMask) - 1);
+  }
 }
 
 std::size_t common_length(const char* a, const char* b, std::size_t limit) {

@@ -42,7 +42,7 @@ class PositionTable {
 
   std::string_view text_;
   unsigned shift_;                    // 64 minus the bucket count's bits
-  std::vector<std::uint32_t> slots_;  // position + 1 for each slot, 0 when empty
+  std::vector<std::uint64_t> slots_;  // for each slot, a position and its key's check
 };
 
 /// How many bytes from `a` equal those from `b`, at most `limit`.
