@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/bps/action_writer.h"
 #include "common/bps/bps_format.h"
 #include "common/bps/match_index.h"
 #include "common/checksums/crc32.h"
@@ -31,77 +32,9 @@ constexpr std::size_t kLongestCopy = std::size_t{1} << 16;
 constexpr std::size_t kSourceStride = 4;
 constexpr std::uint32_t kUnreached = UINT32_MAX;
 
-// Bytes that append_number writes for `value`.
-std::uint32_t number_length(std::uint64_t value) {
-  std::uint32_t length = 1;
-  while ((value >>= 7) != 0) {
-    --value;
-    ++length;
-  }
-  return length;
-}
-
 std::uint32_t command_length(Action action, std::size_t length) {
   return number_length(static_cast<std::uint64_t>(length - 1) << 2 | action);
 }
-
-// A copy's reading offset, written relative to where the previous copy of its kind stopped.
-std::uint64_t relative_offset(std::size_t from, std::size_t cursor) {
-  return from < cursor ? static_cast<std::uint64_t>(cursor - from) << 1 | 1
-                       : static_cast<std::uint64_t>(from - cursor) << 1;
-}
-
-// One action: `from` is where a SourceCopy or TargetCopy reads.
-struct Step {
-  Action action = kSourceRead;
-  std::size_t length = 0;
-  std::size_t from = 0;
-};
-
-// Writes the actions, joining each to the one before when it merely continues it: the parse
-// cuts its work into pieces that need not be the patch's.
-class ActionWriter {
- public:
-  ActionWriter(std::string& out, std::string_view target) : out_(out), target_(target) {}
-
-  void add(const Step& step) {
-    if (pending_.length != 0 && !continues(step)) flush();
-    if (pending_.length == 0) {
-      pending_ = step;
-    } else {
-      pending_.length += step.length;
-    }
-  }
-
-  void finish() { flush(); }
-
- private:
-  bool continues(const Step& step) const {
-    if (step.action != pending_.action) return false;
-    return step.action == kSourceRead || step.action == kTargetRead ||
-           step.from == pending_.from + pending_.length;
-  }
-
-  void flush() {
-    if (pending_.length == 0) return;
-    append_number(out_, static_cast<std::uint64_t>(pending_.length - 1) << 2 | pending_.action);
-    if (pending_.action == kTargetRead) out_.append(target_.substr(written_, pending_.length));
-    if (pending_.action == kSourceCopy || pending_.action == kTargetCopy) {
-      std::size_t& cursor = pending_.action == kSourceCopy ? source_cursor_ : target_cursor_;
-      append_number(out_, relative_offset(pending_.from, cursor));
-      cursor = pending_.from + pending_.length;
-    }
-    written_ += pending_.length;
-    pending_ = Step{};
-  }
-
-  std::string& out_;
-  std::string_view target_;
-  Step pending_;
-  std::size_t written_ = 0;  // target bytes that the actions already in `out_` give
-  std::size_t source_cursor_ = 0;
-  std::size_t target_cursor_ = 0;
-};
 
 // The two ways of standing at a target position that cost differently onwards: after a
 // TargetRead, which more new bytes extend for one byte each, and after any other action.

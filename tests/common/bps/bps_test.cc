@@ -37,6 +37,7 @@ TEST(BpsNumber, OneSpellingPerValueAndBack) {
     std::string out;
     bps::append_number(out, c.value);
     EXPECT_EQ(out, c.bytes);
+    EXPECT_EQ(bps::number_length(c.value), c.bytes.size());
     std::size_t at = 0;
     std::uint64_t value = 0;
     EXPECT_TRUE(bps::read_number(out, at, value));
