@@ -40,6 +40,23 @@ inline void append_number(std::string& out, std::uint64_t value) {
   }
 }
 
+/// How many bytes append_number writes for `value`.
+inline std::uint32_t number_length(std::uint64_t value) {
+  std::uint32_t length = 1;
+  while ((value >>= 7) != 0) {
+    --value;
+    ++length;
+  }
+  return length;
+}
+
+/// A SourceCopy's or TargetCopy's reading offset `from` as the patch writes it: the signed
+/// distance from `cursor`, where the previous copy of its kind stopped reading, its sign in the
+/// low bit.
+inline std::uint64_t relative_offset(std::uint64_t from, std::uint64_t cursor) {
+  return from < cursor ? (cursor - from) << 1 | 1 : (from - cursor) << 1;
+}
+
 /// Reads a variable-length number at `at` and moves past it; false when the bytes end first or
 /// the number does not fit in 64 bits.
 inline bool read_number(std::string_view bytes, std::size_t& at, std::uint64_t& value) {

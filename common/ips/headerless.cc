@@ -3,6 +3,7 @@
 #include "common/ips/memory_source.h"
 #include "common/ips/patch_walk.h"
 #include "common/ips/patch_writer.h"
+#include "common/ips/smallest_patch.h"
 
 namespace ips {
 
@@ -74,6 +75,16 @@ std::optional<std::string> without_header(std::string_view patch, std::uint32_t 
   std::optional<std::uint32_t> truncation = read_tail(source, kOffsetWidth).truncation;
   if (truncation) *truncation = *truncation > header_length ? *truncation - header_length : 0;
   return std::move(out).finish(truncation);
+}
+
+std::optional<std::string> smallest_without_header(std::string_view patch,
+                                                   std::uint32_t header_length,
+                                                   std::string_view cartridge,
+                                                   std::string_view translated) {
+  std::optional<std::string> converted = without_header(patch, header_length, translated);
+  if (!converted) return std::nullopt;
+  std::optional<std::string> fresh = smallest_patch(cartridge, translated);
+  return fresh && fresh->size() < converted->size() ? std::move(fresh) : std::move(converted);
 }
 
 }  // namespace ips

@@ -18,4 +18,13 @@ namespace ips {
 std::optional<std::string> without_header(std::string_view patch, std::uint32_t header_length,
                                           std::string_view translated);
 
+/// The same change for the image without its header at its smallest: the smaller of
+/// `without_header` and the smallest patch made afresh from `cartridge` (the image without its
+/// first `header_length` bytes) to `translated` (the headerless result). Empty when `patch` is
+/// not whole.
+std::optional<std::string> smallest_without_header(std::string_view patch,
+                                                   std::uint32_t header_length,
+                                                   std::string_view cartridge,
+                                                   std::string_view translated);
+
 }  // namespace ips

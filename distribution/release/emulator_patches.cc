@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "common/image/image_form.h"
 #include "common/bps/bps_decoder.h"
 #include "common/bps/bps_encoder.h"
+#include "common/image/image_form.h"
 #include "common/ips/headerless.h"
 #include "distribution/release/tool_run.h"
 #include "distribution/whole_file.h"
@@ -65,7 +65,7 @@ std::string make_checked_headerless_ips(const std::string& item, std::string_vie
   const std::string_view cartridge = common::after_copier_header(image);
   const std::string_view expected = common::after_copier_header(translated);
   const std::optional<std::string> headerless =
-      ips::without_header(patch, common::kCopierHeaderLength, expected);
+      ips::smallest_without_header(patch, common::kCopierHeaderLength, cartridge, expected);
   if (!headerless) return item + ": le patch n'est pas complet";
   if (std::string error = write_item(item, *headerless); !error.empty()) return error;
   std::string applied, error;

@@ -1,6 +1,8 @@
 // A patch for the headered image turned into the patch for the image without its header: each
 // rule on a record of its own, and each converted patch applied to the headerless image gives
-// the headered result without its header.
+// the headered result without its header. The smallest such patch: the conversion or a patch
+// made afresh, whichever is smaller; on the sample translation, no larger than the patch that
+// `vtips c` makes afresh.
 #include "common/ips/headerless.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +117,47 @@ TEST(Headerless, TheSampleTranslationWithoutHeader) {
       ips::without_header(test_support::read_file(SAMPLE_DIR "/zozez.ips"), kHeader, translated);
   ASSERT_TRUE(converted);
   EXPECT_TRUE(ips::apply_in_memory(image, *converted) == translated);
+}
+
+// The smaller of the two: a patch made afresh for plain changes, the conversion for a patch whose
+// records overlap in a way that a fresh one does not try (a run written over another).
+TEST(Headerless, TheSmallestOfTheConversionAndAFreshPatch) {
+  const std::string headered(kHeader + 100, '\0');
+  const auto smallest = [&](const std::string& patch) {
+    const std::string translated = ips::apply_in_memory(headered, patch)->substr(kHeader);
+    const std::optional<std::string> converted =
+        ips::smallest_without_header(patch, kHeader, headered.substr(kHeader), translated);
+    EXPECT_TRUE(converted &&
+                ips::apply_in_memory(headered.substr(kHeader), *converted) == translated);
+    return converted.value_or("");
+  };
+  // Written byte by byte, three runs of one value: a fresh patch has one run record.
+  const std::string by_bytes = patch([](ips::PatchWriter& w) {
+    for (std::uint32_t at = kHeader; at < kHeader + 10; ++at) w.regular(at, "A");
+  });
+  EXPECT_EQ(smallest(by_bytes), patch([](ips::PatchWriter& w) { w.run(0, 10, 'A'); }));
+  const std::string run_over_run = patch([](ips::PatchWriter& w) {
+    w.run(kHeader, 60, 'A');
+    w.run(kHeader + 20, 20, 'B');
+  });
+  EXPECT_EQ(smallest(run_over_run), patch([](ips::PatchWriter& w) {
+              w.run(0, 60, 'A');
+              w.run(20, 20, 'B');
+            }));
+  EXPECT_FALSE(ips::smallest_without_header("PATCHEOF1234", kHeader, "", ""));
+}
+
+// The sample translation: the patch for emulators, no larger than the 249,784 bytes of the patch
+// that `vtips c` makes afresh from the headerless image to the headerless translation.
+TEST(Headerless, TheSampleTranslationAtItsSmallest) {
+  const std::string image = test_support::read_file(SAMPLE_DIR "/krv.smc").substr(kHeader);
+  const std::string translated =
+      test_support::read_file(SAMPLE_DIR "/zozez_translated.smc").substr(kHeader);
+  const std::optional<std::string> smallest = ips::smallest_without_header(
+      test_support::read_file(SAMPLE_DIR "/zozez.ips"), kHeader, image, translated);
+  ASSERT_TRUE(smallest);
+  EXPECT_LE(smallest->size(), 249'784u);
+  EXPECT_TRUE(ips::apply_in_memory(image, *smallest) == translated);
 }
 
 }  // namespace
