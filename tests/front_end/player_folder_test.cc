@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -112,15 +113,41 @@ TEST_F(PlayerFolderTest, InterruptRemovesTheWorkFolder) {
   work.reset();  // what is left to remove is gone already
 }
 
+// A name of the run's work folder that leads through a link (another program's doing, between
+// the run's writes) is never removed through: the file that the link leads to stays, whether the
+// work folder goes with the object or with an interruption.
+TEST_F(PlayerFolderTest, TheWorkFoldersRemovalNeverGoesThroughALink) {
+  write_file("précieux.txt", "the player's");
+  for (const bool interrupted : {false, true}) {
+    SCOPED_TRACE(interrupted ? "interrupted" : "at the end");
+    const std::vector<std::string> earlier = work_folders();
+    std::unique_ptr<WorkFolder> work = folder->make_work_folder();
+    work->create_file("zozez.tmp")->write_at(0, "half", 4);
+    std::string copy;
+    for (const std::string& name : work_folders()) {
+      if (std::find(earlier.begin(), earlier.end(), name) == earlier.end())
+        copy = name + "/zozez.tmp";
+    }
+    fs::remove(utf8_path(copy));
+    if (!test_support::make_unix_link("../précieux.txt", copy)) GTEST_SKIP() << "no Unix links";
+    if (interrupted) remove_on_interrupt(remove_path_now);
+    work.reset();
+    EXPECT_EQ(read_file("précieux.txt"), "the player's");
+  }
+}
+
 // A work folder left by a killed run is known by its mark; the next run removes it with the
-// names it is given, and nothing else.
+// names it is given, and nothing else. A name there that is a link is never removed through:
+// what it leads to stays.
 TEST_F(PlayerFolderTest, AbandonedWorkIsKnownByItsMark) {
   std::optional<std::string> left;
+  std::string mark;
   {
     const std::unique_ptr<WorkFolder> work = folder->make_work_folder();
     work->create_file("zozez.tmp");
     left = work_folders()[0];
     fs::copy(*left, "copy-of-work", fs::copy_options::recursive);
+    mark = read_file(*left + "/zozez-travail.txt");
   }
   fs::rename("copy-of-work", *left);
   folder->remove_abandoned_work({"zozez.tmp"});
@@ -129,6 +156,18 @@ TEST_F(PlayerFolderTest, AbandonedWorkIsKnownByItsMark) {
   write_file("zozez-travail-mine/zozez.tmp", "no mark");
   folder->remove_abandoned_work({"zozez.tmp"});
   EXPECT_TRUE(file_exists("zozez-travail-mine/zozez.tmp"));
+
+  write_file("précieux.txt", "the player's");
+  fs::rename("zozez-travail-mine", "zozez-travail-linked");
+  fs::remove(utf8_path("zozez-travail-linked/zozez.tmp"));
+  write_file("zozez-travail-linked/zozez-travail.txt", mark);
+  write_file("zozez-travail-linked/vtips.exe", "half");
+  if (!test_support::make_unix_link("../précieux.txt", "zozez-travail-linked/zozez.tmp")) {
+    GTEST_SKIP() << "no Unix links";
+  }
+  folder->remove_abandoned_work({"zozez.tmp", "vtips.exe"});
+  EXPECT_EQ(read_file("précieux.txt"), "the player's");
+  EXPECT_FALSE(file_exists("zozez-travail-linked/vtips.exe")) << "the run's own file goes";
 }
 
 }  // namespace

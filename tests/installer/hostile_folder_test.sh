@@ -6,6 +6,8 @@
 #   - files of the player's under the names the installer works with (the
 #     release's zozez.ips, a zozez.tmp, a vtips.exe): the translated image is
 #     made, and they are as they were;
+#   - a work folder left by an earlier run whose files are links to the
+#     player's files: the links go with it, never what they lead to;
 #   - a folder that the player cannot write to (as the user "nobody" when the
 #     test runs as root), with and without the image: one line each, nothing
 #     touched, the program goes on;
@@ -101,6 +103,26 @@ patch_and_expect players "$success"
 cmp -s "$work/players/zozez.smc" "$translated" || fail "zozez.smc is not the translated image"
 [ "$(listing players)" = "krv.smc vtips.exe zozez.exe zozez.ips zozez.smc zozez.tmp " ] ||
   fail "the folder holds: $(listing players)"
+
+echo "== a work folder left with links to the player's files in it"
+# The names that a run makes lead to the player's files: the links go, never what they lead to.
+new_folder leftover
+printf "the player's" >"$work/leftover/précieux.txt"
+left=$work/leftover/zozez-travail-0a1b2c3d4e5f
+mkdir "$left"
+printf '%s' "Dossier de travail de l'installation de la traduction de Korvath (zozez.exe).
+Il est supprimé à la fin de l'installation, ou par la suivante.
+" >"$left/zozez-travail.txt"
+ln -s ../précieux.txt "$left/zozez.tmp"
+ln -s ../krv.smc "$left/zozez.ips"
+printf 'half' >"$left/vtips.exe"
+start_installer leftover leftover
+patch_and_expect leftover "$success"
+[ "$(cat "$work/leftover/précieux.txt")" = "the player's" ] || fail "précieux.txt has changed"
+cmp -s "$work/leftover/krv.smc" "$image" || fail "krv.smc has changed"
+cmp -s "$work/leftover/zozez.smc" "$translated" || fail "zozez.smc is not the translated image"
+[ "$(listing leftover)" = "krv.smc précieux.txt zozez.exe zozez.smc " ] ||
+  fail "the folder holds: $(listing leftover)"
 
 echo "== a folder that cannot be written to, with and without the image"
 for case in with without; do

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The Windows installer used the hard way, under Wine in a real terminal (tmux,
+# 80 x 25), each run in a folder of its own with zozez.exe and the sample image:
+#   - a work folder left by an earlier run whose files are Unix links to the
+#     player's files: the next run removes what is its own and never what a
+#     link leads to.
+#   hostile_wine_test.sh WINE_RUN DISTRIBUTION_FILE SAMPLE_IMAGE TRANSLATED_IMAGE
+set -euo pipefail
+command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
+wine_run=$(realpath "$1")
+distribution=$(realpath "$2")
+image=$(realpath "$3")
+translated=$(realpath "$4")
+here=$(cd "$(dirname "$0")" && pwd)
+unset TMUX
+
+work=$(mktemp -d)
+socket="zozez-hostile-wine-test-$$"
+source "$here/../support/tmux.sh"
+cleanup() {
+  stop_tmux_server
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' TERM INT HUP
+
+folder="" # the current run's player's folder
+on_failure() {
+  echo "--- folder:"
+  ls -laR "$folder" 2>/dev/null || true
+}
+cells() { tm capture-pane -p -e -N -t t | python3 "$here/pane_cells.py" "$1" "$2" "$3" |
+  sed -E 's/\|default on /|7 on /; s/ on default$/ on 0/'; }
+source "$here/installer_screen.sh"
+
+# What the installer writes into its work folders, that the next run knows them by.
+mark="Dossier de travail de l'installation de la traduction de Korvath (zozez.exe).
+Il est supprimé à la fin de l'installation, ou par la suivante.
+"
+
+# A fresh player's folder $work/NAME with zozez.exe and krv.smc.
+new_folder() {
+  folder=$work/$1
+  mkdir -p "$folder"
+  cp "$distribution" "$folder/zozez.exe"
+  cp "$image" "$folder/krv.smc"
+}
+listing() { (cd "$folder" && ls -A | tr '\n' ' '); }
+# Starts zozez.exe in the current folder in a fresh pane, with the environment changes given;
+# waits for the menu. "done" appears in $work when it has ended.
+start_installer() { # [ENVIRONMENT...]
+  stop_tmux_server
+  rm -f "$work/done"
+  tm new-session -d -s t -x 80 -y 25 -c "$folder" \
+    "env -u COMSPEC $* '$wine_run' zozez.exe; touch '$work/done'; sleep 600"
+  tm set -g status off >/dev/null
+  wait_until "the menu" bar_is 16 "Quitter         |0 on 7"
+}
+menu_is_back() { bar_is 11 "Patcher         |15 on 1"; }
+# The action has said how it ended: its success, or a line that says what was not done.
+action_ended() { tm capture-pane -p -t t | grep -qE "Patch appliqué avec succès !|n'a pas été|introuvable"; }
+
+echo "== a work folder left with links to the player's files in it"
+# Wine shows a Unix link to a file as the file itself and deletes what it leads to: the names
+# that a run makes, zozez.tmp and zozez.ips here, lead to the player's files.
+new_folder leftover
+printf "the player's" > "$folder/précieux.txt"
+left=$folder/zozez-travail-0a1b2c3d4e5f
+mkdir "$left"
+printf '%s' "$mark" > "$left/zozez-travail.txt"
+ln -s ../précieux.txt "$left/zozez.tmp"
+ln -s ../krv.smc "$left/zozez.ips"
+printf 'half' > "$left/vtips.exe"
+start_installer
+tm send-keys -t t Enter
+wait_until "the end of the action" action_ended
+wait_until "the menu after the action" menu_is_back
+pane_has "Patch appliqué avec succès !" || fail "no success"
+[ "$(cat "$folder/précieux.txt")" = "the player's" ] || fail "précieux.txt was removed or changed"
+cmp -s "$folder/krv.smc" "$image" || fail "krv.smc was removed or changed"
+cmp -s "$folder/zozez.smc" "$translated" || fail "zozez.smc is not the translated image"
+[ ! -e "$left/vtips.exe" ] || fail "the earlier run's own file is still there"
+[ "$(readlink "$left/zozez.tmp")" = ../précieux.txt ] || fail "the link has changed"
+
+echo "PASS"
