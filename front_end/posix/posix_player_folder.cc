@@ -159,8 +159,9 @@ bool is_marked(int folder) {
 
 }  // namespace
 
-void remove_path_now(const char* path) noexcept {
-  if (::unlink(path) != 0) ::rmdir(path);
+bool remove_path_now(const char* path) noexcept {
+  if (::unlink(path) == 0 || errno == ENOENT) return true;
+  return ::rmdir(path) == 0 || errno == ENOENT;
 }
 
 PosixPlayerFolder::PosixPlayerFolder(const std::string& path)

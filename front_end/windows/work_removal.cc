@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "common/windows/unique_handle.h"
+#include "front_end/core/interrupt_cleanup.h"
 #include "front_end/core/native_system.h"
 
 namespace front_end {
@@ -103,11 +104,23 @@ bool remove_entry_itself(const wchar_t* path, const FileIdentity* made) noexcept
          (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND);
 }
 
-void remove_path_now(const char* path) noexcept {
+bool remove_interrupted_work(DWORD budget_ms) noexcept {
+  // Another try this often: the console's other programs end on the same event, and the
+  // program's own thread closes what it has open as it goes on.
+  constexpr DWORD kRetryMs = 20;
+  const ULONGLONG start = ::GetTickCount64();
+  while (!remove_on_interrupt(remove_path_now)) {
+    if (::GetTickCount64() - start >= budget_ms) return false;
+    ::Sleep(kRetryMs);
+  }
+  return true;
+}
+
+bool remove_path_now(const char* path) noexcept {
   wchar_t wide[4096 + 1];
   const int length = ::MultiByteToWideChar(CP_UTF8, 0, path, -1, wide, 4096 + 1);
-  if (length <= 0) return;
-  remove_entry_itself(wide);
+  if (length <= 0) return true;  // no path that the list could hold
+  return remove_entry_itself(wide);
 }
 
 }  // namespace front_end

@@ -1,8 +1,9 @@
 // Removing what the installer made on Windows: a file or folder by its path,
-// and only the entry itself. A link is never removed through: Wine shows a
-// Unix link to a file as the file, with the file's identity, and its delete
-// removes the file that the link leads to, so the path that the system gives
-// for the open entry must be the entry's own path in its folder.
+// and only the entry itself; and, when the console closes, what the run was
+// writing. A link is never removed through: Wine shows a Unix link to a file
+// as the file, with the file's identity, and its delete removes the file that
+// the link leads to, so the path that the system gives for the open entry
+// must be the entry's own path in its folder.
 #pragma once
 
 #include <windows.h>
@@ -28,5 +29,10 @@ FileIdentity identity_of(HANDLE handle);
 /// it stays (still open elsewhere, a folder not yet empty or in use), so that it may be tried
 /// again.
 bool remove_entry_itself(const wchar_t* path, const FileIdentity* made = nullptr) noexcept;
+
+/// Removes what the run was writing (the interrupt's list) when the console closes or is
+/// interrupted: tries again while the console's other programs, which end on the same event, or
+/// the program's own thread still hold it, for at most `budget_ms`. True when all of it went.
+bool remove_interrupted_work(DWORD budget_ms) noexcept;
 
 }  // namespace front_end

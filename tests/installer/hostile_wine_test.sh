@@ -3,14 +3,22 @@
 # 80 x 25), each run in a folder of its own with zozez.exe and the sample image:
 #   - a work folder left by an earlier run whose files are Unix links to the
 #     player's files: the next run removes what is its own and never what a
-#     link leads to.
-#   hostile_wine_test.sh WINE_RUN DISTRIBUTION_FILE SAMPLE_IMAGE TRANSLATED_IMAGE
+#     link leads to;
+#   - a run ended while its tool works (SLOW_COMSPEC stands in for the command
+#     interpreter and takes its time over the tool's line): by the console's
+#     interrupt event, which Wine gives to every program of the console on
+#     Ctrl-C as Windows gives the close event when the window closes, the work
+#     folder goes at once; by the terminal's closing, which ends every program
+#     of Wine outright without an event, the next run removes it. Either way an
+#     earlier zozez.smc stays as it was.
+#   hostile_wine_test.sh WINE_RUN DISTRIBUTION_FILE SAMPLE_IMAGE TRANSLATED_IMAGE SLOW_COMSPEC
 set -euo pipefail
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
 wine_run=$(realpath "$1")
 distribution=$(realpath "$2")
 image=$(realpath "$3")
 translated=$(realpath "$4")
+slow_comspec="Z:$(realpath "$5" | tr / '\\')"
 here=$(cd "$(dirname "$0")" && pwd)
 unset TMUX
 
@@ -25,9 +33,16 @@ trap cleanup EXIT
 trap 'exit 1' TERM INT HUP
 
 folder="" # the current run's player's folder
+# Where the stand-in interpreter says that the tool's run has begun.
+started="Z:${work//\//\\}\\started"
+session="" # the current pane's terminal session
 on_failure() {
   echo "--- folder:"
   ls -laR "$folder" 2>/dev/null || true
+  if [ -n "$session" ]; then
+    echo "--- the pane's programs:"
+    ps -o pid,stat,args -s "$session" || true
+  fi
 }
 cells() { tm capture-pane -p -e -N -t t | python3 "$here/pane_cells.py" "$1" "$2" "$3" |
   sed -E 's/\|default on /|7 on /; s/ on default$/ on 0/'; }
@@ -46,13 +61,17 @@ new_folder() {
   cp "$image" "$folder/krv.smc"
 }
 listing() { (cd "$folder" && ls -A | tr '\n' ' '); }
-# Starts zozez.exe in the current folder in a fresh pane, with the environment changes given;
-# waits for the menu. "done" appears in $work when it has ended.
-start_installer() { # [ENVIRONMENT...]
+# Starts zozez.exe in the current folder in a fresh pane, with the system's cmd.exe as its
+# command interpreter or the one given; waits for the menu. "done" appears in $work when it has
+# ended. Wine sets COMSPEC itself: another interpreter is set by the system's cmd.exe, which then
+# starts zozez.exe in the same console.
+start_installer() { # [COMSPEC]
+  local program="zozez.exe"
+  [ -z "${1:-}" ] || program="cmd /c 'set COMSPEC=$1&& zozez.exe'"
   stop_tmux_server
   rm -f "$work/done"
   tm new-session -d -s t -x 80 -y 25 -c "$folder" \
-    "env -u COMSPEC $* '$wine_run' zozez.exe; touch '$work/done'; sleep 600"
+    "ZOZEZ_STARTED='$started' '$wine_run' $program; touch '$work/done'; sleep 600"
   tm set -g status off >/dev/null
   wait_until "the menu" bar_is 16 "Quitter         |0 on 7"
 }
@@ -81,5 +100,44 @@ cmp -s "$folder/krv.smc" "$image" || fail "krv.smc was removed or changed"
 cmp -s "$folder/zozez.smc" "$translated" || fail "zozez.smc is not the translated image"
 [ ! -e "$left/vtips.exe" ] || fail "the earlier run's own file is still there"
 [ "$(readlink "$left/zozez.tmp")" = ../précieux.txt ] || fail "the link has changed"
+
+# The work folders in the current run's folder.
+work_folders() { (cd "$folder" && ls -d zozez-travail-* 2>/dev/null | wc -l); }
+# The Windows programs of the pane's terminal session: the installer, Wine's console host, the
+# stand-in interpreter (names are cut to 15 characters).
+windows_programs_gone() { ! ps -o comm= -s "$session" | grep -q '\.ex'; }
+
+for ending in interrupt closed-terminal; do
+  echo "== a run ended while its tool works: $ending"
+  new_folder "ended-$ending"
+  printf 'earlier result' > "$folder/zozez.smc"
+  rm -f "$work/started"
+  start_installer "$slow_comspec"
+  session=$(tm display -p -t t '#{pane_pid}')
+  tm send-keys -t t Enter
+  wait_until "the tool's run" [ -e "$work/started" ]
+  compgen -G "$folder/zozez-travail-*/zozez.tmp" >/dev/null || fail "no copy in a work folder"
+  if [ "$ending" = interrupt ]; then
+    tm send-keys -t t C-c
+  else
+    stop_tmux_server
+  fi
+  # The system's cmd.exe, which started the installer, may end before it.
+  wait_until "the end of the console's programs" windows_programs_gone
+  if [ "$ending" = interrupt ]; then
+    [ "$(work_folders)" = 0 ] || fail "the interrupted run left its work folder"
+  fi
+  [ "$(cat "$folder/zozez.smc")" = "earlier result" ] || fail "the earlier zozez.smc has changed"
+  cmp -s "$folder/krv.smc" "$image" || fail "krv.smc has changed"
+  echo "work folders left: $(work_folders)"
+  # The next run removes whatever is left, and makes the translated image.
+  start_installer
+  tm send-keys -t t Enter
+  wait_until "the end of the action" action_ended
+  wait_until "the menu after the action" menu_is_back
+  pane_has "Patch appliqué avec succès !" || fail "no success after the ended run"
+  cmp -s "$folder/zozez.smc" "$translated" || fail "zozez.smc is not the translated image"
+  [ "$(listing)" = "krv.smc zozez.exe zozez.smc " ] || fail "the folder holds: $(listing)"
+done
 
 echo "PASS"

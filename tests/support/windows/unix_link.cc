@@ -18,9 +18,17 @@ bool make_unix_link(const std::string& target, const std::string& link) {
   if (unix_link == nullptr) return false;
   const std::string unix_path = unix_link;
   ::HeapFree(::GetProcessHeap(), 0, unix_link);
+  // Wine hands a Unix program over to the system without waiting for its end: the link is there
+  // when it can be seen.
   run_program({"Z:\\bin\\ln", "-s", target, unix_path});
-  std::error_code error;
-  return std::filesystem::exists(std::filesystem::symlink_status(utf8_path(link), error));
+  for (int wait = 0; wait < 200; ++wait) {
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(utf8_path(link), error))) {
+      return true;
+    }
+    ::Sleep(50);
+  }
+  return false;
 }
 
 }  // namespace test_support
