@@ -134,7 +134,10 @@ ImageSearch find_image(PlayerFolder& folder, const std::string& first, bool firs
     }
     if (progress) progress();
     common::ZipFault fault = common::ZipFault::kNone;
-    for (const ImageCandidate& candidate : candidates_of(folder, file, fault)) {
+    const std::vector<ImageCandidate> candidates = candidates_of(folder, file, fault);
+    // An archive that cannot be read at all is named, as when it is given, if no image is found.
+    note_fault(search, fault, screen_name({file.name, false, "", 0, file.length}));
+    for (const ImageCandidate& candidate : candidates) {
       const Look look = look_at(folder, candidate, image, inflater);
       // A damaged archive met on the way says nothing unless one of its members was an image.
       note_fault(search, look.fault, screen_name(candidate));

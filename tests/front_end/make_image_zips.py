@@ -71,3 +71,8 @@ damaged = archive([("Korvath.sfc", cartridge, DEFLATED)])
 damaged[len(damaged) // 2] ^= 0xFF  # inside the deflated data: a bad CRC or a bad stream
 save("damaged.zip", damaged)
 save("readme-only.zip", archive([("lisezmoi.txt", readme, DEFLATED)]))
+# Archives that cannot be read at all: cut short (no end record), and in ZIP64 form throughout
+# (zipfile's threshold lowered so that it writes a ZIP64 end record).
+save("truncated.zip", archive([("Korvath.sfc", cartridge, DEFLATED)])[:-40])
+zipfile.ZIP64_LIMIT = 1000
+save("zip64-archive.zip", archive([("Korvath.sfc", cartridge, DEFLATED)], force_zip64=True))

@@ -8,6 +8,7 @@
 #     made, and they are as they were;
 #   - a work folder left by an earlier run whose files are links to the
 #     player's files: the links go with it, never what they lead to;
+#   - an archive cut short, alone in the folder: named with its line;
 #   - a folder that the player cannot write to (as the user "nobody" when the
 #     test runs as root), with and without the image: one line each, nothing
 #     touched, the program goes on;
@@ -123,6 +124,22 @@ cmp -s "$work/leftover/krv.smc" "$image" || fail "krv.smc has changed"
 cmp -s "$work/leftover/zozez.smc" "$translated" || fail "zozez.smc is not the translated image"
 [ "$(listing leftover)" = "krv.smc précieux.txt zozez.exe zozez.smc " ] ||
   fail "the folder holds: $(listing leftover)"
+
+echo "== an archive cut short, alone in the folder"
+# No image is found: the archive that could not be read is named, as when it is given.
+new_folder cut-archive
+rm "$work/cut-archive/krv.smc"
+python3 - "$image" "$work/cut-archive/Korvath (Japan).zip" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("Korvath (Japan).sfc", open(sys.argv[1], "rb").read()[512:])
+data = open(sys.argv[2], "rb").read()
+open(sys.argv[2], "wb").write(data[:-40])
+PY
+start_installer cut-archive cut-archive
+patch_and_expect cut-archive "Impossible de lire Korvath (Japan).zip : l'archive est endommagée. Téléchargez-l"
+[ "$(listing cut-archive)" = "Korvath (Japan).zip zozez.exe " ] ||
+  fail "the folder holds: $(listing cut-archive)"
 
 echo "== a folder that cannot be written to, with and without the image"
 for case in with without; do

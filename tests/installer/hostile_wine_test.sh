@@ -4,6 +4,7 @@
 #   - a work folder left by an earlier run whose files are Unix links to the
 #     player's files: the next run removes what is its own and never what a
 #     link leads to;
+#   - an archive in ZIP64 form, alone in the folder: named with its line;
 #   - a run ended while its tool works (SLOW_COMSPEC stands in for the command
 #     interpreter and takes its time over the tool's line): by the console's
 #     interrupt event, which Wine gives to every program of the console on
@@ -100,6 +101,23 @@ cmp -s "$folder/krv.smc" "$image" || fail "krv.smc was removed or changed"
 cmp -s "$folder/zozez.smc" "$translated" || fail "zozez.smc is not the translated image"
 [ ! -e "$left/vtips.exe" ] || fail "the earlier run's own file is still there"
 [ "$(readlink "$left/zozez.tmp")" = ../précieux.txt ] || fail "the link has changed"
+
+echo "== an archive in ZIP64 form, alone in the folder"
+# No image is found: the archive that could not be read is named, as when it is given.
+new_folder zip64
+rm "$folder/krv.smc"
+python3 - "$image" "$folder/Korvath (Japan).zip" <<'PY'
+import sys, zipfile
+zipfile.ZIP64_LIMIT = 1000  # a ZIP64 end record, as an archiver writes for large sets
+with zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED) as z:
+    with z.open("Korvath (Japan).sfc", "w", force_zip64=True) as member:
+        member.write(open(sys.argv[1], "rb").read()[512:])
+PY
+start_installer
+tm send-keys -t t Enter
+wait_until "the refusal" pane_has "Impossible de lire Korvath (Japan).zip : l'archive est au format ZIP64."
+wait_until "the menu after the refusal" menu_is_back
+[ "$(listing)" = "Korvath (Japan).zip zozez.exe " ] || fail "the folder holds: $(listing)"
 
 # The work folders in the current run's folder.
 work_folders() { (cd "$folder" && ls -d zozez-travail-* 2>/dev/null | wc -l); }
