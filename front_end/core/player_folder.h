@@ -63,8 +63,12 @@ class WorkFolder {
 
   /// Moves the file `name` up into the player's folder as `target` in one step, replacing what
   /// bears that name there (never a folder, never writing through a link); false when it
-  /// cannot, and both names are as they were.
+  /// cannot, and both names are as they were. Throws PlatformFailure ("Disk full") when the
+  /// disk has no room for the new name.
   virtual bool move_up(std::string_view name, std::string_view target) = 0;
+
+  /// How many bytes can still be written on the folder's disk; -1 when the system does not say.
+  virtual std::int64_t room() { return -1; }
 };
 
 /// The lock that one installer holds on the player's folder while it works there.

@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -117,8 +118,18 @@ class PosixWorkFolder : public WorkFolder {
 
   bool move_up(std::string_view name, std::string_view target) override {
     // rename replaces a file or a link, never a folder, and never writes through a link.
-    return ::renameat(fd_.get(), std::string(name).c_str(), parent_.get(),
-                      std::string(target).c_str()) == 0;
+    if (::renameat(fd_.get(), std::string(name).c_str(), parent_.get(),
+                   std::string(target).c_str()) == 0) {
+      return true;
+    }
+    if (errno == ENOSPC || errno == EDQUOT) fail_with(errno);  // a folder that cannot grow
+    return false;
+  }
+
+  std::int64_t room() override {
+    struct statvfs disk {};
+    if (::fstatvfs(fd_.get(), &disk) != 0) return -1;
+    return static_cast<std::int64_t>(disk.f_bavail) * static_cast<std::int64_t>(disk.f_frsize);
   }
 
  private:

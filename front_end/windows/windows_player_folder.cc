@@ -124,6 +124,8 @@ class WindowsWorkFolder : public WorkFolder {
     const std::wstring to = parent_ + wide_from_utf8(target);
     constexpr DWORD kFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
     if (::MoveFileExW(from.c_str(), to.c_str(), kFlags)) return true;
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) fail_with(error);
     // An earlier result that the player made read-only is still the installer's to replace.
     const DWORD attributes = ::GetFileAttributesW(to.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0 ||
@@ -134,6 +136,12 @@ class WindowsWorkFolder : public WorkFolder {
     if (::MoveFileExW(from.c_str(), to.c_str(), kFlags)) return true;
     ::SetFileAttributesW(to.c_str(), attributes);
     return false;
+  }
+
+  std::int64_t room() override {
+    ULARGE_INTEGER available{};
+    if (!::GetDiskFreeSpaceExW(path_.c_str(), &available, nullptr, nullptr)) return -1;
+    return static_cast<std::int64_t>(available.QuadPart);
   }
 
  private:

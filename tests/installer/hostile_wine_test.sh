@@ -5,6 +5,8 @@
 #     player's files: the next run removes what is its own and never what a
 #     link leads to;
 #   - an archive in ZIP64 form, alone in the folder: named with its line;
+#   - a disk that fills at every step of the work (a small tmpfs, mounted only
+#     when the test runs as root, see full_disk.sh);
 #   - a run ended while its tool works (SLOW_COMSPEC stands in for the command
 #     interpreter and takes its time over the tool's line): by the console's
 #     interrupt event, which Wine gives to every program of the console on
@@ -26,8 +28,10 @@ unset TMUX
 work=$(mktemp -d)
 socket="zozez-hostile-wine-test-$$"
 source "$here/../support/tmux.sh"
+mounted=""
 cleanup() {
   stop_tmux_server
+  if [ -n "$mounted" ]; then umount "$mounted" 2>/dev/null || umount -l "$mounted" || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -48,6 +52,7 @@ on_failure() {
 cells() { tm capture-pane -p -e -N -t t | python3 "$here/pane_cells.py" "$1" "$2" "$3" |
   sed -E 's/\|default on /|7 on /; s/ on default$/ on 0/'; }
 source "$here/installer_screen.sh"
+source "$here/full_disk.sh"
 
 # What the installer writes into its work folders, that the next run knows them by.
 mark="Dossier de travail de l'installation de la traduction de Korvath (zozez.exe).
@@ -118,6 +123,24 @@ tm send-keys -t t Enter
 wait_until "the refusal" pane_has "Impossible de lire Korvath (Japan).zip : l'archive est au format ZIP64."
 wait_until "the menu after the refusal" menu_is_back
 [ "$(listing)" = "Korvath (Japan).zip zozez.exe " ] || fail "the folder holds: $(listing)"
+
+echo "== a disk that fills at every step of the work"
+# A small tmpfs, which Wine's server must see too: mounted for the whole system, so only as root.
+if [ "$(id -u)" = 0 ]; then
+  disk=$work/disk
+  mkdir "$disk"
+  mount -t tmpfs -o size=16m tmpfs "$disk"
+  mounted=$disk
+  folder=$disk/player
+  mkdir "$folder"
+  cp "$distribution" "$folder/zozez.exe"
+  cp "$image" "$folder/krv.smc"
+  start_installer
+  sweep_full_disk $((512 * 1024)) "$distribution" "$image" "$translated"
+  stop_tmux_server
+else
+  echo "not root: no tmpfs can be mounted for Wine's server; skipped"
+fi
 
 # The work folders in the current run's folder.
 work_folders() { (cd "$folder" && ls -d zozez-travail-* 2>/dev/null | wc -l); }
