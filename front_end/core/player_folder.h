@@ -105,7 +105,8 @@ class PlayerFolder {
   virtual void remove_abandoned_work(const std::vector<std::string>& made_names) = 0;
 
   /// Makes this run's work folder, with a unique name and the mark of the installer's work.
-  /// Throws PlatformFailure when the folder cannot be written to.
+  /// Throws PlatformFailure when the folder cannot be written to, and "File already exists" when
+  /// every name tried is taken.
   virtual std::unique_ptr<WorkFolder> make_work_folder() = 0;
 };
 

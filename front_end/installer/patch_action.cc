@@ -36,8 +36,10 @@ std::vector<std::string> made_names(const Texts& texts) {
 
 // The refusal that a failed write in the work folder gets.
 std::string write_failure_line(const Texts& texts, const PlatformFailure& failure) {
-  return std::string(failure.what()) == failure_message::kDiskFull ? texts.disk_full_text
-                                                                   : texts.write_error_text;
+  const std::string message = failure.what();
+  if (message == failure_message::kDiskFull) return texts.disk_full_text;
+  if (message == failure_message::kFileAlreadyExists) return texts.work_name_text;
+  return texts.write_error_text;
 }
 
 // Room that a disk may keep, beyond what the copy lacked of the result, when the tool stopped on

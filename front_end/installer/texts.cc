@@ -98,6 +98,8 @@ Texts build_texts() {
                      cp437(" n'a pas été créé. Libérez de la place et recommencez.");
   t.write_error_text = cp437("Écriture impossible dans ce dossier : ") + t.target_image_name +
                        cp437(" n'a pas été créé.");
+  t.work_name_text = cp437("Aucun nom de dossier de travail n'est libre : ") + t.target_image_name +
+                     cp437(" n'a pas été créé.");
   t.tool_failed_text = cp437("Le patch n'a pas pu être appliqué : ") + t.target_image_name +
                        cp437(" n'a pas été créé.");
   t.result_mismatch_text = cp437("Le résultat n'est pas la rom traduite attendue : ") +

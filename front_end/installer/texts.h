@@ -64,6 +64,7 @@ struct Texts {
   std::string translated_suffix;       ///< After it.
   std::string disk_full_text;          ///< The copy or a piece ran out of room.
   std::string write_error_text;        ///< The copy or a piece could not be written otherwise.
+  std::string work_name_text;          ///< Every name tried for the work folder was taken.
   std::string tool_failed_text;        ///< The tool ended with an error.
   std::string result_mismatch_text;    ///< The result is not the translated image.
   std::string rename_failed_text;      ///< The result could not take the name zozez.smc.

@@ -326,7 +326,8 @@ std::unique_ptr<WorkFolder> WindowsPlayerFolder::make_work_folder() {
     path = prefix_ + unique_work_name(attempt);
     if (::CreateDirectoryW(path.c_str(), nullptr)) break;
     const DWORD error = ::GetLastError();
-    if (error != ERROR_ALREADY_EXISTS || attempt == 10) fail_with(error);
+    if (error != ERROR_ALREADY_EXISTS) fail_with(error);
+    if (attempt == 10) throw PlatformFailure(failure_message::kFileAlreadyExists);
   }
   auto work = std::make_unique<WindowsWorkFolder>(prefix_, path);
   const std::string_view mark = kWorkMarkText;

@@ -89,6 +89,8 @@ TEST_F(TextsTest, ImageAndResultLines) {
        "Disque plein : zozez.smc n'a pas été créé. Libérez de la place et recommencez."},
       {"write_error_text", texts.write_error_text,
        "Écriture impossible dans ce dossier : zozez.smc n'a pas été créé."},
+      {"work_name_text", texts.work_name_text,
+       "Aucun nom de dossier de travail n'est libre : zozez.smc n'a pas été créé."},
       {"tool_failed_text", texts.tool_failed_text,
        "Le patch n'a pas pu être appliqué : zozez.smc n'a pas été créé."},
       {"result_mismatch_text", texts.result_mismatch_text,
@@ -209,6 +211,7 @@ TEST_F(TextsTest, PageWordings) {
       &Texts::patch_file_name,      &Texts::temporary_image_name,
       &Texts::missing_image_prefix, &Texts::is_folder_suffix,
       &Texts::unreachable_suffix,   &Texts::archive_damaged_suffix,
+      &Texts::work_name_text,
   };
   for (const auto text : same) {
     SCOPED_TRACE(utf8_from_cp437(texts.*text));
