@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "front_end/core/cp437.h"
 #include "front_end/core/native_system.h"
@@ -115,6 +116,47 @@ TEST_F(TextsTest, ImageAndResultLines) {
             "Vérifiez que Korvath.sfc est dans le même dossier que l'utilitaire de distribution ou "
             "qu'il s'agit de la bonne version de la rom.");
   EXPECT_LE(texts.temporary_tool_command.size(), kLongestCommandLine);
+}
+
+// A name of up to 60 characters is shown whole; a longer one keeps its start and its end around
+// "...", in every line that names a file of the player's, so that a name of 60,000 characters
+// makes a line of a few rows.
+TEST_F(TextsTest, LongNamesAreShortened) {
+  EXPECT_EQ(shown_name("Korvath (Japan).sfc"), "Korvath (Japan).sfc");
+  const std::string sixty(60, 'x');
+  EXPECT_EQ(shown_name(sixty), sixty);
+  const std::string long_name =
+      "Korvath.zip:" + std::string(60000, 'A') + cp437_from_utf8(" (Japon, Épopée).sfc");
+  const std::string shown = shown_name(long_name);
+  EXPECT_EQ(utf8_from_cp437(shown), "Korvath.zip:AAAAAAAAAAAAAAAA...AAAAAAAAA (Japon, Épopée).sfc");
+  EXPECT_EQ(shown.size(), kLongestShownName);
+  EXPECT_EQ(shown_name(std::string(61, 'y')).size(), kLongestShownName);
+  const auto lines = [&](const std::string& name) {
+    return std::vector<std::string>{
+        image_used_line(texts, name),
+        translated_line(texts, name),
+        image_error_line(texts, name),
+        unreadable_image_line(texts, name, NameKind::kNothing, false),
+        unreadable_image_line(texts, name, NameKind::kNothing, true),
+        unreadable_image_line(texts, name, NameKind::kFolder, false),
+        unreadable_image_line(texts, name, NameKind::kSpecialFile, false),
+        unreadable_image_line(texts, name, NameKind::kDanglingLink, false),
+        unreadable_image_line(texts, name, NameKind::kUnreachable, false),
+        folder_missing_line(texts, name),
+        vanished_line(texts, name),
+        archive_fault_line(texts, common::ZipFault::kDamaged, name),
+        empty_archive_line(texts, name),
+        image_is_result_line(texts, name),
+    };
+  };
+  const std::vector<std::string> whole = lines(shown);
+  const std::vector<std::string> cut = lines(long_name);
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    SCOPED_TRACE(utf8_from_cp437(whole[i]));
+    EXPECT_EQ(cut[i], whole[i]) << "the name shown is the shortened one";
+    EXPECT_NE(cut[i].find(shown), std::string::npos);
+    EXPECT_LE(cut[i].size(), 4u * 80u) << "at most 4 rows";
+  }
 }
 
 // The accented letters are stored as their code page 437 bytes, the arrows as 24 and 25.

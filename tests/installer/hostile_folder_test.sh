@@ -9,6 +9,8 @@
 #   - a work folder left by an earlier run whose files are links to the
 #     player's files: the links go with it, never what they lead to;
 #   - an archive cut short, alone in the folder: named with its line;
+#   - an archive's member named in 60,000 characters: each line shows the name
+#     shortened, and the header stays;
 #   - a folder that the player cannot write to (as the user "nobody" when the
 #     test runs as root), with and without the image: one line each, nothing
 #     touched, the program goes on;
@@ -140,6 +142,43 @@ start_installer cut-archive cut-archive
 patch_and_expect cut-archive "Impossible de lire Korvath (Japan).zip : l'archive est endommagée. Téléchargez-l"
 [ "$(listing cut-archive)" = "Korvath (Japan).zip zozez.exe " ] ||
   fail "the folder holds: $(listing cut-archive)"
+
+echo "== an archive member named in 60,000 characters"
+# A damaged member under that name, then the right image under it: each line shows the name cut
+# to its start and its end around "...", and the header stays on the screen.
+new_folder long-name
+rm "$work/long-name/krv.smc"
+member="Korvath $(printf 'A%.0s' $(seq 59970)) (Japan).sfc"
+# The name as the lines show it: its first 28 and last 29 characters around "...".
+shown="Korvath.zip:${member:0:16}...${member: -29}"
+zip_member() { # ARCHIVE DAMAGED(0|1)
+  python3 - "$image" "$1" "$member" "$2" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr(sys.argv[3], open(sys.argv[1], "rb").read()[512:])
+if sys.argv[4] == "1":
+    data = bytearray(open(sys.argv[2], "rb").read())
+    data[len(data) // 2] ^= 0xFF  # inside the deflated bytes
+    open(sys.argv[2], "wb").write(data)
+PY
+}
+header_stays() { # SESSION
+  [ "$(screen_of "$1" | head -4)" = "Veltrane - Traduction de Korvath
+Utiliser ↑↓ pour naviguer. ENTREE pour séléctionner
+VTPatch version 1.0 - Programme d'installation réalisé par Orvendal
+Copyright (c) 2000 Veltrane - Tous droits réservés" ] || fail "the header is gone"
+}
+zip_member "$work/long-name/Korvath.zip" 1
+start_installer long-name long-name
+patch_and_expect long-name "Impossible de lire Korvath.zip:Korvath AAAA"
+header_stays long-name
+screen_of long-name | paste -sd '' | grep -qF "Impossible de lire $shown" ||
+  fail "no refusal that names the archive's member as shown"
+zip_member "$work/long-name/Korvath.zip" 0
+patch_and_expect long-name "$success"
+header_stays long-name
+shows long-name "Rom utilisée : $shown" || fail "no line that names the member as shown"
+cmp -s "$work/long-name/zozez.smc" "$translated" || fail "zozez.smc is not the translated image"
 
 echo "== a folder that cannot be written to, with and without the image"
 for case in with without; do

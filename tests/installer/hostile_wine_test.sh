@@ -5,6 +5,8 @@
 #     player's files: the next run removes what is its own and never what a
 #     link leads to;
 #   - an archive in ZIP64 form, alone in the folder: named with its line;
+#   - an archive's member named in 60,000 characters: shown shortened, under
+#     the header;
 #   - a disk that fills at every step of the work (a small tmpfs, mounted only
 #     when the test runs as root, see full_disk.sh);
 #   - a run ended while its tool works (SLOW_COMSPEC stands in for the command
@@ -123,6 +125,25 @@ tm send-keys -t t Enter
 wait_until "the refusal" pane_has "Impossible de lire Korvath (Japan).zip : l'archive est au format ZIP64."
 wait_until "the menu after the refusal" menu_is_back
 [ "$(listing)" = "Korvath (Japan).zip zozez.exe " ] || fail "the folder holds: $(listing)"
+
+echo "== an archive member named in 60,000 characters"
+# The line that names it shows its start and its end around "...", and the header stays.
+new_folder long-name
+rm "$folder/krv.smc"
+member="Korvath $(printf 'A%.0s' $(seq 59970)) (Japan).sfc"
+python3 - "$image" "$folder/Korvath.zip" "$member" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr(sys.argv[3], open(sys.argv[1], "rb").read()[512:])
+PY
+start_installer
+tm send-keys -t t Enter
+wait_until "the end of the action" action_ended
+wait_until "the menu after the action" menu_is_back
+pane_has "Patch appliqué avec succès !" || fail "no success"
+expect_header
+expect_row 6 "Rom utilisée : Korvath.zip:${member:0:16}...${member: -29}"
+cmp -s "$folder/zozez.smc" "$translated" || fail "zozez.smc is not the translated image"
 
 echo "== a disk that fills at every step of the work"
 # A small tmpfs, which Wine's server must see too: mounted for the whole system, so only as root.

@@ -217,6 +217,18 @@ test('a zipped image is read through the browser\'s inflater', () => withPage(as
   assert.ok((await download(page)).equals(translated()));
 }));
 
+test('a member named in 60,000 characters is shown shortened, under the header', () => withPage(async (page) => {
+  const member = `Korvath ${'A'.repeat(59970)} (Japan).sfc`;
+  const archive = zippedImage('Korvath.zip', member, headerlessImage());
+  await (await page.$('#rom-file')).uploadFile(archive);
+  await page.waitForFunction(() => document.getElementById('rom-name').textContent.endsWith('.zip'));
+  await press(page, 'Enter');
+  const rows = await rowsHolding(page, kSuccess);
+  assert.deepEqual(rows.slice(0, 4), kFirstScreen.slice(0, 4), 'the header stays');
+  assert.equal(rows[5], `Rom utilisée : Korvath.zip:${member.slice(0, 16)}...${member.slice(-29)}`);
+  assert.ok((await download(page)).equals(translated()));
+}));
+
 test('a damaged archive is refused in one line', () => withPage(async (page) => {
   const archive = fs.readFileSync(zippedImage('abîmée.zip', 'rom.sfc', headerlessImage()));
   archive[200] ^= 0xff;  // inside the deflated bytes
