@@ -171,6 +171,11 @@ void patch_image(Platform& platform, const Texts& texts, InstallerSystem& system
     refuse(platform, texts, folder_missing_line(texts, cp437_from_utf8(given.as_given)));
     return;
   }
+  // No image is that large: the file is refused by its size, as an image of another length is.
+  if (given.too_large) {
+    refuse(platform, texts, image_error_line(texts, cp437_from_utf8(given.name)));
+    return;
+  }
   // Held until the result has its name: a second installer in this folder finds it taken and
   // touches nothing.
   const std::unique_ptr<FolderLock> lock = system.folder.lock();

@@ -333,6 +333,20 @@ TEST_F(PatchActionTest, MissingOrTruncatedDistributionFileIsRefusedBeforeAnythin
   }
 }
 
+// A file given that the system is too large to read (the page's memory) is refused by its size, in
+// the words of an image of another length, without a checksum that was never computed.
+TEST_F(PatchActionTest, FileTooLargeToReadIsRefusedAsAWrongImage) {
+  write_file("krv.smc", kImage);
+  const auto before = folder_snapshot();
+  installer_->given = {"set.zip", "set.zip", false, true};
+  run_patch_action(platform, texts, system());
+  EXPECT_TRUE(bell_rang());
+  EXPECT_EQ(row(6),
+            "La rom (set.zip) est introuvable ou ne correspond pas au patch à appliquer. Véri");
+  EXPECT_EQ(screen.dump().find("CRC32"), std::string::npos);
+  EXPECT_EQ(folder_snapshot(), before);
+}
+
 // When every name tried for the work folder is taken (here: the random bytes are always the same,
 // and a folder of the player's bears the name they give), the action says so in a line of its
 // own, not as a folder that cannot be written, and touches nothing.

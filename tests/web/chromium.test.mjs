@@ -251,6 +251,22 @@ test('a wrong dump is refused by name with its CRC32; nothing is offered', () =>
   assert.equal(await page.$eval('#download', (link) => link.hidden), true);
 }));
 
+test('a file too large to read in the page is refused by its size as a wrong image', () => withPage(async (page) => {
+  // 3 GiB without a byte on disk: the page must not read it.
+  const large = path.join(temporaryFolder(), 'Korvath (Japan).sfc');
+  fs.closeSync(fs.openSync(large, 'w'));
+  fs.truncateSync(large, 3 * 2 ** 30);
+  await (await page.$('#rom-file')).uploadFile(large);
+  await page.waitForFunction(() => document.getElementById('rom-name').textContent.endsWith('.sfc'));
+  await press(page, 'Enter');
+  await waitForRow(page, 6, 'La rom (Korvath (Japan).sfc) est introuvable ou ne correspond pas au patch');
+  await waitForRow(page, 16, 'Quitter');
+  const rows = await screenRows(page);
+  assert.ok(!rows.join('').includes('CRC32'), 'no checksum of bytes never read');
+  assert.ok(!rows.join('').includes('donnez-le de nouveau'), 'not said missing');
+  assert.equal(await page.$eval('#download', (link) => link.hidden), true);
+}));
+
 test('the translated image given is said so, and nothing is offered', () => withPage(async (page) => {
   await drop(page, 'zozez.smc', translated());
   await press(page, 'Enter');
