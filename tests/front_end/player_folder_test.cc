@@ -11,6 +11,7 @@
 #include "front_end/core/failure.h"
 #include "front_end/core/interrupt_cleanup.h"
 #include "front_end/core/native_system.h"
+#include "tests/front_end/work_folders.h"
 #include "tests/support/test_support.h"
 
 namespace front_end {
@@ -25,14 +26,7 @@ namespace fs = std::filesystem;
 class PlayerFolderTest : public ::testing::Test {
  protected:
   // The work folders in the current folder.
-  static std::vector<std::string> work_folders() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(".")) {
-      const std::string name = entry.path().filename().string();
-      if (name.rfind("zozez-travail-", 0) == 0) names.push_back(name);
-    }
-    return names;
-  }
+  static std::vector<std::string> work_folders() { return work_folders_in("."); }
 
   test_support::CurrentFolder current_;
   std::unique_ptr<PlayerFolder> folder = open_current_folder();

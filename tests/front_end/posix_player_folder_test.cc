@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "front_end/core/failure.h"
+#include "tests/front_end/work_folders.h"
 #include "tests/support/test_support.h"
 
 namespace front_end {
@@ -20,12 +21,8 @@ namespace fs = std::filesystem;
 
 // The work folders in the current folder.
 std::set<std::string> work_folders() {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(".")) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("zozez-travail-", 0) == 0) names.insert(name);
-  }
-  return names;
+  const std::vector<std::string> names = work_folders_in(".");
+  return {names.begin(), names.end()};
 }
 
 bool no_random_bytes(unsigned char*, std::size_t) {

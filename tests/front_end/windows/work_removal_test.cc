@@ -11,6 +11,7 @@
 
 #include "common/windows/unique_handle.h"
 #include "front_end/core/native_system.h"
+#include "tests/front_end/work_folders.h"
 #include "tests/support/test_support.h"
 
 namespace front_end {
@@ -18,15 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The work folders in the current folder.
-std::vector<fs::path> work_folders() {
-  std::vector<fs::path> found;
-  for (const auto& entry : fs::directory_iterator(".")) {
-    if (entry.path().filename().string().rfind("zozez-travail-", 0) == 0) {
-      found.push_back(fs::absolute(entry.path()));
-    }
-  }
-  return found;
+// The work folder in the current folder, by its full path.
+fs::path the_work_folder() {
+  return fs::absolute(work_folders_in(".").at(0));
 }
 
 // A program that stands in the work folder, as the tool does while it runs there: the stand-in
@@ -81,7 +76,7 @@ TEST(RemoveInterruptedWork, WaitsUntilTheWorkFolderIsLetGo) {
   std::unique_ptr<WorkFolder> work = open_current_folder()->make_work_folder();
   std::unique_ptr<RandomAccessFile> copy = work->create_file("zozez.tmp");
   copy->write_at(0, "half", 4);
-  const fs::path folder = work_folders().at(0);
+  const fs::path folder = the_work_folder();
   ASSERT_TRUE(::SetCurrentDirectoryW(folder.wstring().c_str()));
   ProgramInFolder tool(folder);
   std::thread goes_on([&] {
@@ -104,7 +99,7 @@ TEST(RemoveInterruptedWork, StopsWhenTheTimeIsUp) {
   const test_support::CurrentFolder current;
   std::unique_ptr<WorkFolder> work = open_current_folder()->make_work_folder();
   work->create_file("zozez.tmp")->write_at(0, "half", 4);
-  const fs::path folder = work_folders().at(0);
+  const fs::path folder = the_work_folder();
   {
     ProgramInFolder tool(folder);
     EXPECT_FALSE(remove_interrupted_work(300));
