@@ -30,6 +30,7 @@ inline constexpr const char* kDiskFull = "Disk full";
 inline constexpr const char* kBadRecordNumber = "Bad record number";
 inline constexpr const char* kBadFileNameOrNumber = "Bad file name or number";
 inline constexpr const char* kFileAlreadyOpen = "File already open";
+inline constexpr const char* kFileAlreadyExists = "File already exists";
 inline constexpr const char* kOutOfData = "Out of DATA";
 }  // namespace failure_message
 

@@ -1,7 +1,8 @@
 // What the front end is writing while an action runs, so that a signal or a
 // closed console that ends the program in the middle removes it on its way
 // out. The list is fixed-size and written without allocation, so that a
-// signal handler may walk it.
+// signal handler may walk it, and read whole or not at all, so that the
+// console's control thread may walk it while the program goes on.
 #pragma once
 
 #include <string_view>
@@ -24,13 +25,15 @@ class RemovedOnInterrupt {
   int slot_ = -1;
 };
 
-/// Removes one file or empty folder by its path, without allocating (unlink or rmdir,
-/// DeleteFileW or RemoveDirectoryW).
-using PathRemover = void (*)(const char* path) noexcept;
+/// Removes one file or empty folder by its path, without allocating (unlink or rmdir on POSIX);
+/// true when nothing is left there to remove, false when it stays for now (a file still open, a
+/// folder still in use) and may go if tried again.
+using PathRemover = bool (*)(const char* path) noexcept;
 
 /// Removes every path on the list with `remove`, the latest put first, so that a folder goes
-/// after the files in it. Async-signal-safe on POSIX when `remove` is: for the fatal signal
-/// handler and the console's close event.
-void remove_on_interrupt(PathRemover remove) noexcept;
+/// after the files in it; true when nothing on the list is left. A path that changes meanwhile is
+/// left for another try. Async-signal-safe on POSIX when `remove` is: for the fatal signal
+/// handler and the console's control events.
+bool remove_on_interrupt(PathRemover remove) noexcept;
 
 }  // namespace front_end

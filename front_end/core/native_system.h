@@ -52,8 +52,9 @@ CommandRunner& native_command_runner();
 std::unique_ptr<PlayerFolder> open_current_folder();
 
 /// Removes a file, else an empty folder, by its path (as the system spells it), without
-/// allocating: what the interrupt's list is walked with.
-void remove_path_now(const char* path) noexcept;
+/// allocating: what the interrupt's list is walked with. True when nothing is left there to
+/// remove; false while it stays (still open or in use elsewhere).
+bool remove_path_now(const char* path) noexcept;
 
 /// Opens the program's own file for reading, as the system names it (/proc/self/exe,
 /// GetModuleFileNameW), whatever its name and the current folder; nullptr when it cannot.

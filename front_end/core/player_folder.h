@@ -39,6 +39,7 @@ struct GivenImage {
   std::string name;             ///< its name in the player's folder, as the system spells it
   std::string as_given;         ///< the path as the player gave it, for the lines that name it
   bool folder_missing = false;  ///< the path's folder does not exist or cannot be entered
+  bool too_large = false;       ///< a file too large for the system to read: refused by its size
   /// True when the player named an image.
   bool given() const { return !as_given.empty(); }
 };
@@ -72,8 +73,12 @@ class WorkFolder {
 
   /// Moves the file `name` up into the player's folder as `target` in one step, replacing what
   /// bears that name there (never a folder, never writing through a link); false when it
-  /// cannot, and both names are as they were.
+  /// cannot, and both names are as they were. Throws PlatformFailure ("Disk full") when the
+  /// disk has no room for the new name.
   virtual bool move_up(std::string_view name, std::string_view target) = 0;
+
+  /// How many bytes can still be written on the folder's disk; -1 when the system does not say.
+  virtual std::int64_t room() { return -1; }
 };
 
 /// The lock that one installer holds on the player's folder while it works there.
@@ -111,7 +116,8 @@ class PlayerFolder {
                                      const std::vector<std::string>& made_names) = 0;
 
   /// Makes this run's work folder, with a unique name of `mark`'s and its mark file.
-  /// Throws PlatformFailure when the folder cannot be written to.
+  /// Throws PlatformFailure when the folder cannot be written to, and "File already exists" when
+  /// every name tried is taken.
   virtual std::unique_ptr<WorkFolder> make_work_folder(const WorkMark& mark) = 0;
 };
 

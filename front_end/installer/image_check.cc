@@ -115,6 +115,8 @@ ImageSearch find_image(PlayerFolder& folder, const std::string& first, bool firs
     }
     if (progress) progress();
     SearchedFile searched(folder, file);
+    // An archive that cannot be read at all is named, as when it is given, if no image is found.
+    note_fault(search, searched.fault(), screen_name({file.name, false, "", 0, file.length}));
     for (const ImageCandidate& candidate : searched.candidates()) {
       if (&candidate != &searched.candidates().front() && progress) progress();
       const Look look = look_at(searched, candidate, image, inflater);

@@ -1,5 +1,6 @@
 #include "front_end/installer/patch_action.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -39,8 +40,33 @@ std::vector<std::string> made_names(const Texts& texts) {
 
 // The refusal that a failed write in the work folder gets.
 std::string write_failure_line(const Texts& texts, const PlatformFailure& failure) {
-  return std::string(failure.what()) == failure_message::kDiskFull ? texts.disk_full_text
-                                                                   : texts.write_error_text;
+  const std::string message = failure.what();
+  if (message == failure_message::kDiskFull) return texts.disk_full_text;
+  if (message == failure_message::kFileAlreadyExists) return texts.work_name_text;
+  return texts.write_error_text;
+}
+
+// Room that a disk may keep, beyond what the copy lacked of the result, when the tool stopped on
+// a write that did not fit: the tool writes in blocks far smaller.
+constexpr std::int64_t kRoomMargin = 1 << 20;
+
+// True when the tool's failure is the disk's: the work folder's disk has less room left than the
+// copy still lacked of the translated image, with the margin of the tool's last write.
+bool tool_ran_out_of_room(WorkFolder& work, const Texts& texts,
+                          const common::ImageKnowledge& image) {
+  const std::int64_t room = work.room();
+  if (room < 0) return false;
+  std::int64_t lacking = 0;
+  if (image.known) {
+    try {
+      const std::int64_t copy = work.open_file(utf8_from_cp437(texts.temporary_image_name))->size();
+      lacking =
+          std::max<std::int64_t>(static_cast<std::int64_t>(image.translated_length) - copy, 0);
+    } catch (const PlatformFailure&) {
+      // No copy to measure: the margin alone decides.
+    }
+  }
+  return room < lacking + kRoomMargin;
 }
 
 // True when the copy that the tool patched is the translated image: its length, CRC-32, SHA-1.
@@ -102,18 +128,25 @@ void make_translated_image(Platform& platform, const Texts& texts, InstallerSyst
     platform.print_line(image_used_line(texts, screen_name(image)));
   }
   bool success_held = false;
+  const common::ImageKnowledge& knowledge = system.pieces.image();
   if (system.tool.apply(platform, *work, texts, success_held) != 0) {
-    report(platform, texts.tool_failed_text);
+    // The tool's own line stands above; a full disk is said as it is at every other step.
+    report(platform, tool_ran_out_of_room(*work, texts, knowledge) ? texts.disk_full_text
+                                                                   : texts.tool_failed_text);
     return;
   }
-  const common::ImageKnowledge& knowledge = system.pieces.image();
   if (knowledge.known && !result_is_translated(*work, texts, knowledge)) {
     report(platform, texts.result_mismatch_text);
     return;
   }
-  if (!work->move_up(utf8_from_cp437(texts.temporary_image_name),
-                     utf8_from_cp437(texts.target_image_name))) {
-    report(platform, texts.rename_failed_text);
+  try {
+    if (!work->move_up(utf8_from_cp437(texts.temporary_image_name),
+                       utf8_from_cp437(texts.target_image_name))) {
+      report(platform, texts.rename_failed_text);
+      return;
+    }
+  } catch (const PlatformFailure& failure) {
+    report(platform, write_failure_line(texts, failure));
     return;
   }
   // The tool's success line stands only over a result that is checked and named.
@@ -141,6 +174,11 @@ void patch_image(Platform& platform, const Texts& texts, InstallerSystem& system
   const GivenImage given = system.given_image(platform, texts);
   if (given.folder_missing) {
     refuse(platform, texts, folder_missing_line(texts, cp437_from_utf8(given.as_given)));
+    return;
+  }
+  // No image is that large: the file is refused by its size, as an image of another length is.
+  if (given.too_large) {
+    refuse(platform, texts, image_error_line(texts, cp437_from_utf8(given.name)));
     return;
   }
   // Held until the result has its name: a second installer in this folder finds it taken and

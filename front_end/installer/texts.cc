@@ -104,6 +104,8 @@ Texts build_texts() {
                      cp437(" n'a pas été créé. Libérez de la place et recommencez.");
   t.write_error_text = cp437("Écriture impossible dans ce dossier : ") + t.target_image_name +
                        cp437(" n'a pas été créé.");
+  t.work_name_text = cp437("Aucun nom de dossier de travail n'est libre : ") + t.target_image_name +
+                     cp437(" n'a pas été créé.");
   t.tool_failed_text = cp437("Le patch n'a pas pu être appliqué : ") + t.target_image_name +
                        cp437(" n'a pas été créé.");
   t.result_mismatch_text = cp437("Le résultat n'est pas la rom traduite attendue : ") +
@@ -170,8 +172,17 @@ void read_menu_labels(Texts& texts, Platform& platform) {
   }
 }
 
+std::string shown_name(const std::string& name) {
+  if (name.size() <= kLongestShownName) return name;
+  const std::string cut = "...";
+  const std::size_t kept = kLongestShownName - cut.size();
+  // The end keeps the extension and, in an archive, the member's own name.
+  const std::size_t head = kept / 2;
+  return name.substr(0, head) + cut + name.substr(name.size() - (kept - head));
+}
+
 std::string image_used_line(const Texts& texts, const std::string& name) {
-  return texts.image_used_prefix + name;
+  return texts.image_used_prefix + shown_name(name);
 }
 
 std::string checksum_line(const Texts& texts, std::uint32_t found, std::uint32_t expected) {
@@ -184,21 +195,23 @@ std::string checksum_line(const Texts& texts, std::uint32_t found, std::uint32_t
 }
 
 std::string translated_line(const Texts& texts, const std::string& name) {
-  return texts.translated_prefix + name + texts.translated_suffix;
+  return texts.translated_prefix + shown_name(name) + texts.translated_suffix;
 }
 
 std::string image_error_line(const Texts& texts, const std::string& name) {
   std::string line = texts.image_error_text;
   const std::string& placeholder = texts.source_image_name;
+  const std::string shown = shown_name(name);
   for (std::size_t at = line.find(placeholder); at != std::string::npos;
-       at = line.find(placeholder, at + name.size())) {
-    line.replace(at, placeholder.size(), name);
+       at = line.find(placeholder, at + shown.size())) {
+    line.replace(at, placeholder.size(), shown);
   }
   return line;
 }
 
-std::string unreadable_image_line(const Texts& texts, const std::string& name, NameKind kind,
+std::string unreadable_image_line(const Texts& texts, const std::string& full_name, NameKind kind,
                                   bool given) {
+  const std::string name = shown_name(full_name);
   switch (kind) {
     case NameKind::kNothing:
     case NameKind::kRegularFile:
@@ -217,11 +230,11 @@ std::string unreadable_image_line(const Texts& texts, const std::string& name, N
 }
 
 std::string folder_missing_line(const Texts& texts, const std::string& path) {
-  return texts.folder_missing_prefix + path + texts.folder_missing_suffix;
+  return texts.folder_missing_prefix + shown_name(path) + texts.folder_missing_suffix;
 }
 
 std::string vanished_line(const Texts& texts, const std::string& name) {
-  return texts.vanished_prefix + name + texts.vanished_suffix;
+  return texts.vanished_prefix + shown_name(name) + texts.vanished_suffix;
 }
 
 std::string archive_fault_line(const Texts& texts, common::ZipFault fault,
@@ -230,15 +243,15 @@ std::string archive_fault_line(const Texts& texts, common::ZipFault fault,
   if (fault == common::ZipFault::kEncrypted) suffix = &texts.archive_encrypted_suffix;
   if (fault == common::ZipFault::kUnsupportedMethod) suffix = &texts.archive_method_suffix;
   if (fault == common::ZipFault::kZip64) suffix = &texts.archive_zip64_suffix;
-  return texts.archive_prefix + name + *suffix;
+  return texts.archive_prefix + shown_name(name) + *suffix;
 }
 
 std::string empty_archive_line(const Texts& texts, const std::string& name) {
-  return texts.empty_archive_prefix + name + texts.empty_archive_suffix;
+  return texts.empty_archive_prefix + shown_name(name) + texts.empty_archive_suffix;
 }
 
 std::string image_is_result_line(const Texts& texts, const std::string& name) {
-  return texts.image_is_result_prefix + name + texts.image_is_result_suffix;
+  return texts.image_is_result_prefix + shown_name(name) + texts.image_is_result_suffix;
 }
 
 }  // namespace front_end

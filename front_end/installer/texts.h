@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -64,6 +65,7 @@ struct Texts {
   std::string translated_suffix;       ///< After it.
   std::string disk_full_text;          ///< The copy or a piece ran out of room.
   std::string write_error_text;        ///< The copy or a piece could not be written otherwise.
+  std::string work_name_text;          ///< Every name tried for the work folder was taken.
   std::string tool_failed_text;        ///< The tool ended with an error.
   std::string result_mismatch_text;    ///< The result is not the translated image.
   std::string rename_failed_text;      ///< The result could not take the name zozez.smc.
@@ -120,6 +122,14 @@ ProgramData installer_program_data();
 
 /// Reads the six menu labels from the platform's constant list and pads each to label_width.
 void read_menu_labels(Texts& texts, Platform& platform);
+
+/// The longest name of the player's that a line shows whole.
+inline constexpr std::size_t kLongestShownName = 60;
+
+/// NAME (CP437) as every line that names a file of the player's shows it: whole up to
+/// kLongestShownName characters; longer, its start and its end around "..." (code page 437 has no
+/// ellipsis character), so that a line stays a few rows long and the header stays on the screen.
+std::string shown_name(const std::string& name);
 
 /// "Rom utilisée : NAME", for an image that is not krv.smc.
 std::string image_used_line(const Texts& texts, const std::string& name);

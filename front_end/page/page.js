@@ -260,6 +260,9 @@
   const kFile = 0;
   const kFolder = 1;
   const kUnreadable = 2;
+  const kTooLarge = 3;
+  // The program's memory ends at 2 GiB: a file that large is refused by its size, never read.
+  const kLargestReadable = 2 ** 31;
   let program = null;    // the running instance, null once it has ended
   let waiting = false;   // the program waits for a key or a tap, and can take a file
   let toGive = false;    // a file came while the program was busy: given when it next waits
@@ -267,8 +270,8 @@
   let inflation = null;  // the program's inflater's stream
 
   // Hands what was given to an instance of the program, which keeps it in the player's folder. A
-  // file too large for the program's memory is handed over as one that could not be read: the
-  // program still knows which file the player gave.
+  // file too large for the program's memory is handed over as such: the program still knows which
+  // file the player gave.
   function giveFile(instance, file) {
     const name = new TextEncoder().encode(file.name);
     const namePointer = instance._malloc(name.length + 1);
@@ -280,7 +283,7 @@
       instance.HEAPU8.set(file.bytes, bytesPointer);
       instance._zozez_give_file(namePointer, file.kind, bytesPointer, file.bytes.length);
     } else {
-      instance._zozez_give_file(namePointer, kUnreadable, 0, 0);
+      instance._zozez_give_file(namePointer, kTooLarge, 0, 0);
     }
     instance._free(bytesPointer);
     instance._free(namePointer);
@@ -295,6 +298,7 @@
 
   async function takeFile(file, kind = kFile) {
     let bytes = new Uint8Array(0);
+    if (kind === kFile && file.size >= kLargestReadable) kind = kTooLarge;
     if (kind === kFile) {
       try {
         bytes = new Uint8Array(await file.arrayBuffer());

@@ -5,10 +5,12 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -116,8 +118,18 @@ class PosixWorkFolder : public WorkFolder {
 
   bool move_up(std::string_view name, std::string_view target) override {
     // rename replaces a file or a link, never a folder, and never writes through a link.
-    return ::renameat(fd_.get(), std::string(name).c_str(), parent_.get(),
-                      std::string(target).c_str()) == 0;
+    if (::renameat(fd_.get(), std::string(name).c_str(), parent_.get(),
+                   std::string(target).c_str()) == 0) {
+      return true;
+    }
+    if (errno == ENOSPC || errno == EDQUOT) fail_with(errno);  // a folder that cannot grow
+    return false;
+  }
+
+  std::int64_t room() override {
+    struct statvfs disk {};
+    if (::fstatvfs(fd_.get(), &disk) != 0) return -1;
+    return static_cast<std::int64_t>(disk.f_bavail) * static_cast<std::int64_t>(disk.f_frsize);
   }
 
  private:
@@ -128,14 +140,32 @@ class PosixWorkFolder : public WorkFolder {
   std::vector<std::unique_ptr<RemovedOnInterrupt>> on_interrupt_;
 };
 
+// A 64-bit mixer (splitmix64's finaliser): a different input gives a different output.
+std::uint64_t mixed(std::uint64_t value) {
+  value += 0x9E3779B97F4A7C15ull;
+  value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ull;
+  value = (value ^ (value >> 27)) * 0x94D049BB133111EBull;
+  return value ^ (value >> 31);
+}
+
+// Bytes for a name when the system gives no random ones: the process, the time to the
+// nanosecond and a count of the names made, mixed, so that each try has a name of its own.
+void fallback_bytes(unsigned char* out, std::size_t count) {
+  static std::uint64_t made = 0;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  std::uint64_t value = mixed((static_cast<std::uint64_t>(::getpid()) << 32) ^
+                              (static_cast<std::uint64_t>(now.tv_sec) * 1000000000u) ^
+                              static_cast<std::uint64_t>(now.tv_nsec));
+  value = mixed(value + ++made);
+  for (std::size_t i = 0; i < count; ++i)
+    out[i] = static_cast<unsigned char>(value >> (8 * (i % 8)));
+}
+
 // A name for a work folder that no other run uses.
-std::string unique_work_name(const WorkMark& mark) {
+std::string unique_work_name(const WorkMark& mark, RandomBytes random_bytes) {
   unsigned char random[6] = {};
-  if (::getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
-    const unsigned long seed =
-        static_cast<unsigned long>(::getpid()) ^ static_cast<unsigned long>(::time(nullptr));
-    std::memcpy(random, &seed, std::min(sizeof seed, sizeof random));
-  }
+  if (!random_bytes(random, sizeof random)) fallback_bytes(random, sizeof random);
   std::string name = mark.folder_prefix;
   char hex[3];
   for (const unsigned char byte : random) {
@@ -158,12 +188,17 @@ bool is_marked(int folder, const WorkMark& mark) {
 
 }  // namespace
 
-void remove_path_now(const char* path) noexcept {
-  if (::unlink(path) != 0) ::rmdir(path);
+bool remove_path_now(const char* path) noexcept {
+  if (::unlink(path) == 0 || errno == ENOENT) return true;
+  return ::rmdir(path) == 0 || errno == ENOENT;
 }
 
-PosixPlayerFolder::PosixPlayerFolder(const std::string& path)
-    : fd_(open_at(AT_FDCWD, path, O_RDONLY | O_DIRECTORY)) {
+bool system_random_bytes(unsigned char* out, std::size_t count) {
+  return ::getrandom(out, count, GRND_NONBLOCK) == static_cast<ssize_t>(count);
+}
+
+PosixPlayerFolder::PosixPlayerFolder(const std::string& path, RandomBytes random)
+    : fd_(open_at(AT_FDCWD, path, O_RDONLY | O_DIRECTORY)), random_(random) {
   if (fd_.get() < 0) fail_with(errno);
   char* absolute = ::realpath(path.c_str(), nullptr);
   path_ = absolute != nullptr ? absolute : path;
@@ -247,9 +282,10 @@ void PosixPlayerFolder::remove_abandoned_work(const WorkMark& mark,
 std::unique_ptr<WorkFolder> PosixPlayerFolder::make_work_folder(const WorkMark& mark) {
   std::string name;
   for (int attempt = 0;; ++attempt) {
-    name = unique_work_name(mark);
+    name = unique_work_name(mark, random_);
     if (::mkdirat(fd_.get(), name.c_str(), 0700) == 0) break;
-    if (errno != EEXIST || attempt == 10) fail_with(errno);
+    if (errno != EEXIST) fail_with(errno);
+    if (attempt == 10) throw PlatformFailure(failure_message::kFileAlreadyExists);
   }
   UniqueFd fd(open_at(fd_.get(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
   if (fd.get() < 0) {

@@ -3,6 +3,7 @@
 // folder made with mkdirat and its result moved up with renameat.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -11,12 +12,19 @@
 
 namespace front_end {
 
+/// Fills `out` with `count` random bytes; false when it cannot.
+using RandomBytes = bool (*)(unsigned char* out, std::size_t count);
+
+/// The system's random bytes (getrandom), without waiting for them.
+bool system_random_bytes(unsigned char* out, std::size_t count);
+
 /// A folder of the system, by its descriptor.
 class PosixPlayerFolder : public PlayerFolder {
  public:
-  /// The folder at `path`; "." is the current folder. Throws PlatformFailure when it cannot be
-  /// opened.
-  explicit PosixPlayerFolder(const std::string& path = ".");
+  /// The folder at `path`; "." is the current folder. Work folders are named from `random`.
+  /// Throws PlatformFailure when it cannot be opened.
+  explicit PosixPlayerFolder(const std::string& path = ".",
+                             RandomBytes random = system_random_bytes);
 
   std::vector<FolderEntry> regular_files() override;
   NameKind kind_of(std::string_view name) override;
@@ -30,6 +38,7 @@ class PosixPlayerFolder : public PlayerFolder {
  private:
   std::string path_;  // absolute, for the interrupt's list
   UniqueFd fd_;
+  RandomBytes random_;
 };
 
 }  // namespace front_end

@@ -46,6 +46,7 @@ bool GivenFiles::keep(std::string_view utf8_name, GivenKind kind, const char* by
   // What the player gave bears the name from now on, even when nothing could be kept: the
   // installer then says that it finds nothing under that name.
   given_ = GivenImage{name, name};
+  given_.too_large = kind == GivenKind::kTooLarge;
   bool kept = true;
   if (kind == GivenKind::kFile) {
     kept = write_file(path, bytes, size);

@@ -16,6 +16,7 @@ enum class GivenKind {
   kFile,        ///< a file, with its bytes
   kFolder,      ///< a folder dropped on the page: no image
   kUnreadable,  ///< a file that the browser could not read: nothing is kept
+  kTooLarge,    ///< a file too large to read in the page, left unread: nothing is kept
 };
 
 /// The player's folder of the page, which holds the file given last.

@@ -64,13 +64,15 @@ std::unique_ptr<RandomAccessFile> open_own_program_file() {
 }  // namespace front_end
 
 /// Called by the page's script with what the player gave (by the file button or a drop): `kind`
-/// 0 for a file and its bytes, 1 for a folder, 2 for a file that the browser could not read.
-/// Keeps it in the player's folder under its name (UTF-8), in place of what was given before.
-/// Returns 1 when it is kept, 0 when it could not be written.
+/// 0 for a file and its bytes, 1 for a folder, 2 for a file that the browser could not read, 3
+/// for a file too large to read in the page. Keeps it in the player's folder under its name
+/// (UTF-8), in place of what was given before. Returns 1 when it is kept, 0 when it could not be
+/// written.
 extern "C" EMSCRIPTEN_KEEPALIVE int zozez_give_file(const char* utf8_name, int kind,
                                                     const char* bytes, unsigned size) {
   const auto given = kind == 1   ? front_end::GivenKind::kFolder
                      : kind == 2 ? front_end::GivenKind::kUnreadable
+                     : kind == 3 ? front_end::GivenKind::kTooLarge
                                  : front_end::GivenKind::kFile;
   return front_end::page_given_files().keep(utf8_name, given, bytes, size) ? 1 : 0;
 }

@@ -11,6 +11,7 @@
 #include "front_end/core/screen_model.h"
 #include "front_end/windows/wide_text.h"
 #include "front_end/windows/window_fit.h"
+#include "front_end/windows/work_removal.h"
 
 namespace front_end {
 
@@ -45,10 +46,15 @@ void restore_console() {
   ::SetConsoleTextAttribute(saved.output, saved.attributes);
 }
 
-// The console is closing, or the user logs off: give it back before Windows ends the process.
+// How long the console's close event may take: Windows ends the process 5 s after the event.
+constexpr DWORD kCloseCleanupMs = 3000;
+
+// The console is closing, the user logs off, or an interruption comes from outside: give the
+// console back, and remove the work in progress, before Windows ends the process. The
+// console's other programs (the tool that runs in the work folder) end on the same event.
 BOOL WINAPI on_console_event(DWORD event) {
   restore_console();
-  remove_on_interrupt(remove_path_now);
+  remove_interrupted_work(kCloseCleanupMs);
   (void)event;
   return FALSE;  // the default handler ends the process
 }

@@ -12,6 +12,7 @@
 #include "front_end/core/native_system.h"
 #include "front_end/windows/wide_text.h"
 #include "front_end/windows/windows_file.h"
+#include "front_end/windows/work_removal.h"
 
 namespace front_end {
 
@@ -43,14 +44,16 @@ std::vector<WIN32_FIND_DATAW> entries(const std::wstring& folder, const wchar_t*
   return found;
 }
 
-// Removes every file of a private folder, then the folder.
-void remove_work_folder(const std::wstring& folder) {
-  for (const WIN32_FIND_DATAW& entry : entries(folder, L"*")) {
-    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-      ::DeleteFileW((folder + L"\\" + entry.cFileName).c_str());
-    }
-  }
-  ::RemoveDirectoryW(folder.c_str());
+// The path that the system gives for a folder ("\\?\C:\..."), through any link on the way, so that
+// what is in it can be told from what a link inside leads to; `path` itself when it cannot.
+std::wstring final_folder_path(const std::wstring& path) {
+  const common::UniqueHandle folder = open_to_look_at(path);
+  const DWORD length =
+      folder.valid() ? ::GetFinalPathNameByHandleW(folder.get(), nullptr, 0, VOLUME_NAME_DOS) : 0;
+  if (length == 0) return path;
+  std::wstring final(length, L'\0');
+  final.resize(::GetFinalPathNameByHandleW(folder.get(), final.data(), length, VOLUME_NAME_DOS));
+  return final.empty() ? path : final;
 }
 
 // The one unit of a named semaphore, taken; the lock goes when it is given back, or when the
@@ -65,24 +68,35 @@ class SemaphoreLock : public FolderLock {
 };
 
 // A run's private folder. Everything made in it is on the interrupt's list as long as it is
-// there; the folder goes with the object.
+// there; the folder goes with the object, and with it only the files that the run made, each
+// removed when its name still leads to that very file.
 class WindowsWorkFolder : public WorkFolder {
  public:
-  /// `parent` is the player's folder's path ending with a backslash.
+  /// `parent` is the player's folder's path ending with a backslash; `path` the new folder's.
   WindowsWorkFolder(std::wstring parent, std::wstring path)
-      : parent_(std::move(parent)), path_(std::move(path)) {
-    on_interrupt_.push_back(std::make_unique<RemovedOnInterrupt>(utf8_from_wide(path_)));
+      : parent_(std::move(parent)), path_(std::move(path)), final_(final_folder_path(path_)) {
+    const common::UniqueHandle folder = open_to_look_at(path_);
+    identity_ = folder.valid() ? identity_of(folder.get()) : FileIdentity{};
+    on_interrupt_.push_back(std::make_unique<RemovedOnInterrupt>(utf8_from_wide(final_)));
   }
-  ~WindowsWorkFolder() override { remove_work_folder(path_); }
+  ~WindowsWorkFolder() override {
+    for (auto made = made_.rbegin(); made != made_.rend(); ++made) {
+      remove_entry_itself((final_ + L"\\" + made->name).c_str(), &made->identity);
+    }
+    remove_entry_itself(final_.c_str(), &identity_);
+  }
   WindowsWorkFolder(const WindowsWorkFolder&) = delete;
   WindowsWorkFolder& operator=(const WindowsWorkFolder&) = delete;
 
   std::unique_ptr<RandomAccessFile> create_file(std::string_view name) override {
-    const std::wstring file = inside(name);
-    on_interrupt_.push_back(std::make_unique<RemovedOnInterrupt>(utf8_from_wide(file)));
-    const HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
-                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::wstring wide_name = wide_from_utf8(name);
+    on_interrupt_.push_back(
+        std::make_unique<RemovedOnInterrupt>(utf8_from_wide(final_ + L"\\" + wide_name)));
+    const HANDLE handle =
+        ::CreateFileW(inside(name).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) fail_with(::GetLastError());
+    made_.push_back({wide_name, identity_of(handle)});
     return std::make_unique<WindowsFile>(handle);
   }
 
@@ -109,6 +123,8 @@ class WindowsWorkFolder : public WorkFolder {
     const std::wstring to = parent_ + wide_from_utf8(target);
     constexpr DWORD kFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
     if (::MoveFileExW(from.c_str(), to.c_str(), kFlags)) return true;
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) fail_with(error);
     // An earlier result that the player made read-only is still the installer's to replace.
     const DWORD attributes = ::GetFileAttributesW(to.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0 ||
@@ -121,11 +137,26 @@ class WindowsWorkFolder : public WorkFolder {
     return false;
   }
 
+  std::int64_t room() override {
+    ULARGE_INTEGER available{};
+    if (!::GetDiskFreeSpaceExW(path_.c_str(), &available, nullptr, nullptr)) return -1;
+    return static_cast<std::int64_t>(available.QuadPart);
+  }
+
  private:
   std::wstring inside(std::string_view name) const { return path_ + L"\\" + wide_from_utf8(name); }
 
+  // A file that the run made in the folder, and what it is.
+  struct Made {
+    std::wstring name;
+    FileIdentity identity;
+  };
+
   std::wstring parent_;
-  std::wstring path_;
+  std::wstring path_;   // as the folder was made, for the calls that take it
+  std::wstring final_;  // as the system gives it, for the removals that compare it
+  FileIdentity identity_;
+  std::vector<Made> made_;
   std::vector<std::unique_ptr<RemovedOnInterrupt>> on_interrupt_;
 };
 
@@ -156,13 +187,6 @@ bool is_marked(const std::wstring& folder, const WorkMark& mark) {
 }
 
 }  // namespace
-
-void remove_path_now(const char* path) noexcept {
-  wchar_t wide[4096 + 1];
-  const int length = ::MultiByteToWideChar(CP_UTF8, 0, path, -1, wide, 4096);
-  if (length <= 0) return;
-  if (!::DeleteFileW(wide)) ::RemoveDirectoryW(wide);
-}
 
 WindowsPlayerFolder::WindowsPlayerFolder(const std::string& path) {
   const std::wstring wide = wide_from_utf8(path);
@@ -284,14 +308,15 @@ void WindowsPlayerFolder::remove_abandoned_work(const WorkMark& mark,
   for (const WIN32_FIND_DATAW& entry : entries(path_, pattern.c_str())) {
     constexpr DWORD kFolderOnly = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
     if ((entry.dwFileAttributes & kFolderOnly) != FILE_ATTRIBUTE_DIRECTORY) continue;
-    const std::wstring folder = prefix_ + entry.cFileName;
+    const std::wstring folder = final_folder_path(prefix_ + entry.cFileName);
     if (!is_marked(folder, mark)) continue;
-    // Only the names that a run makes: anything else in it is not the installer's.
+    // Only the names that a run makes, each only when it is the file itself: anything else in it
+    // is not the installer's, and a link's target least of all.
     for (const std::string& made : made_names) {
-      ::DeleteFileW((folder + L"\\" + wide_from_utf8(made)).c_str());
+      remove_entry_itself((folder + L"\\" + wide_from_utf8(made)).c_str());
     }
-    ::DeleteFileW((folder + L"\\" + wide_from_utf8(mark.file_name)).c_str());
-    ::RemoveDirectoryW(folder.c_str());
+    remove_entry_itself((folder + L"\\" + wide_from_utf8(mark.file_name)).c_str());
+    remove_entry_itself(folder.c_str());
   }
 }
 
@@ -301,7 +326,8 @@ std::unique_ptr<WorkFolder> WindowsPlayerFolder::make_work_folder(const WorkMark
     path = prefix_ + unique_work_name(mark, attempt);
     if (::CreateDirectoryW(path.c_str(), nullptr)) break;
     const DWORD error = ::GetLastError();
-    if (error != ERROR_ALREADY_EXISTS || attempt == 10) fail_with(error);
+    if (error != ERROR_ALREADY_EXISTS) fail_with(error);
+    if (attempt == 10) throw PlatformFailure(failure_message::kFileAlreadyExists);
   }
   auto work = std::make_unique<WindowsWorkFolder>(prefix_, path);
   work->create_file(mark.file_name)

@@ -43,10 +43,11 @@ class AssembledInstaller {
 
  public:
   /// Knows the image as `image` says (all zero: the length only); takes the pieces from
-  /// `own_file` as the program's own file.
+  /// `own_file` as the program's own file; works in `folder` (by default the current folder).
   explicit AssembledInstaller(const common::ImageKnowledge& image = {},
-                              const std::string& own_file = DISTRIBUTION_FILE)
-      : folder_(open_current_folder()),
+                              const std::string& own_file = DISTRIBUTION_FILE,
+                              std::unique_ptr<PlayerFolder> folder = nullptr)
+      : folder_(folder ? std::move(folder) : open_current_folder()),
         pieces_(open_file_for_reading(own_file), layout_of_distribution_file(), image) {}
 
   /// The image named when the program started.

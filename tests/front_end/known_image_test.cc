@@ -61,6 +61,10 @@ TEST_F(KnownImageTest, FindsTheImageByItsContent) {
         {"c.smc", kImage}},
        "",
        "b.smc"},
+      {"the right dump after an archive that cannot be read",
+       {{"a.zip", test_support::read_file(IMAGE_ZIPS "/truncated.zip")}, {"b.sfc", cartridge}},
+       "",
+       "b.sfc"},
       {"the right dump after a translated image",
        {{"Korvath.sfc", cartridge}, {"Korvath (traduit).smc", kTranslated}},
        "",
@@ -169,9 +173,22 @@ TEST_F(KnownImageTest, ZippedImages) {
       {"readme-only.zip", true,
        "L'archive readme-only.zip ne contient aucune rom de la bonne taille : rien n'a été m",
        false},
+      // Archives that cannot be read at all, met in the folder or given, are named alike.
+      {"truncated.zip", false,
+       "Impossible de lire truncated.zip : l'archive est endommagée. Téléchargez-la de nouve",
+       false},
+      {"truncated.zip", true,
+       "Impossible de lire truncated.zip : l'archive est endommagée. Téléchargez-la de nouve",
+       false},
+      {"zip64-archive.zip", false,
+       "Impossible de lire zip64-archive.zip : l'archive est au format ZIP64. Décompressez-l",
+       false},
+      {"zip64-archive.zip", true,
+       "Impossible de lire zip64-archive.zip : l'archive est au format ZIP64. Décompressez-l",
+       false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.archive);
+    SCOPED_TRACE(std::string(c.archive) + (c.given ? ", given" : ", in the folder"));
     empty_current_folder();
     write_file(c.archive, read_file(std::string(IMAGE_ZIPS "/") + c.archive));
     const auto before = folder_snapshot();

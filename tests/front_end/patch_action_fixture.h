@@ -21,6 +21,7 @@
 #include "front_end/installer/texts.h"
 #include "tests/front_end/assembled_installer.h"
 #include "tests/front_end/installer_platform.h"
+#include "tests/front_end/work_folders.h"
 #include "tests/support/scripted_io.h"
 #include "tests/support/test_support.h"
 
@@ -93,14 +94,7 @@ class PatchActionFixture : public ::testing::Test {
   bool bell_rang() const { return output.text.find('\a') != std::string::npos; }
 
   /// The folder's names that are none of the player's: work folders left behind.
-  static std::vector<std::string> work_folders_left() {
-    std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) {
-      const std::string name = entry.path().filename().string();
-      if (name.rfind("zozez-travail-", 0) == 0) left.push_back(name);
-    }
-    return left;
-  }
+  static std::vector<std::string> work_folders_left() { return work_folders_in("."); }
 
   test_support::CurrentFolder folder_;
   ScreenModel screen;

@@ -19,6 +19,7 @@
 #include "front_end/core/native_system.h"
 #include "front_end/installer/menu.h"
 #include "front_end/installer/texts.h"
+#include "front_end/posix/posix_player_folder.h"
 #include "tests/front_end/installer_platform.h"
 #include "tests/front_end/patch_action_fixture.h"
 #include "tests/front_end/stand_in_interpreter.h"
@@ -331,6 +332,37 @@ TEST_F(PatchActionTest, MissingOrTruncatedDistributionFileIsRefusedBeforeAnythin
     expect_refused_untouched("Le fichier zozez.exe est introuvable ou incomplet. Vérifiez qu'il a");
     EXPECT_EQ(file_exists(own_file), c.present) << "no empty file may be created";
   }
+}
+
+// A file given that the system is too large to read (the page's memory) is refused by its size, in
+// the words of an image of another length, without a checksum that was never computed.
+TEST_F(PatchActionTest, FileTooLargeToReadIsRefusedAsAWrongImage) {
+  write_file("krv.smc", kImage);
+  const auto before = folder_snapshot();
+  installer_->given = {"set.zip", "set.zip", false, true};
+  run_patch_action(platform, texts, system());
+  EXPECT_TRUE(bell_rang());
+  EXPECT_EQ(row(6),
+            "La rom (set.zip) est introuvable ou ne correspond pas au patch à appliquer. Véri");
+  EXPECT_EQ(screen.dump().find("CRC32"), std::string::npos);
+  EXPECT_EQ(folder_snapshot(), before);
+}
+
+// When every name tried for the work folder is taken (here: the random bytes are always the same,
+// and a folder of the player's bears the name they give), the action says so in a line of its
+// own, not as a folder that cannot be written, and touches nothing.
+TEST_F(PatchActionTest, WorkFolderThatCannotBeNamedIsSaidSo) {
+  write_file("krv.smc", kImage);
+  fs::create_directory("zozez-travail-abababababab");
+  const auto same_bytes = [](unsigned char* out, std::size_t count) {
+    std::fill(out, out + count, 0xAB);
+    return true;
+  };
+  installer_ =
+      std::make_unique<AssembledInstaller>(common::ImageKnowledge{}, DISTRIBUTION_FILE,
+                                           std::make_unique<PosixPlayerFolder>(".", same_bytes));
+  expect_refused_untouched(
+      "Aucun nom de dossier de travail n'est libre : zozez.smc n'a pas été créé.");
 }
 
 // While another installer holds the folder's lock, the action refuses and touches nothing; once

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
 #include "front_end/core/failure.h"
 #include "front_end/core/interrupt_cleanup.h"
 #include "front_end/core/native_system.h"
+#include "tests/front_end/work_folders.h"
 #include "tests/support/test_support.h"
 
 namespace front_end {
@@ -24,14 +26,7 @@ namespace fs = std::filesystem;
 class PlayerFolderTest : public ::testing::Test {
  protected:
   // The work folders in the current folder.
-  static std::vector<std::string> work_folders() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(".")) {
-      const std::string name = entry.path().filename().string();
-      if (name.rfind("trial-work-", 0) == 0) names.push_back(name);
-    }
-    return names;
-  }
+  static std::vector<std::string> work_folders() { return work_folders_in(".", "trial-work-"); }
 
   // The layer knows no program's names: it works with the mark it is given.
   const WorkMark mark{"trial-work-", "trial-mark.txt", "Work folder of a trial \xc3\xa9.\n"};
@@ -114,8 +109,32 @@ TEST_F(PlayerFolderTest, InterruptRemovesTheWorkFolder) {
   work.reset();  // what is left to remove is gone already
 }
 
+// A name of the run's work folder that leads through a link (another program's doing, between
+// the run's writes) is never removed through: the file that the link leads to stays, whether the
+// work folder goes with the object or with an interruption.
+TEST_F(PlayerFolderTest, TheWorkFoldersRemovalNeverGoesThroughALink) {
+  write_file("précieux.txt", "the player's");
+  for (const bool interrupted : {false, true}) {
+    SCOPED_TRACE(interrupted ? "interrupted" : "at the end");
+    const std::vector<std::string> earlier = work_folders();
+    std::unique_ptr<WorkFolder> work = folder->make_work_folder(mark);
+    work->create_file("zozez.tmp")->write_at(0, "half", 4);
+    std::string copy;
+    for (const std::string& name : work_folders()) {
+      if (std::find(earlier.begin(), earlier.end(), name) == earlier.end())
+        copy = name + "/zozez.tmp";
+    }
+    fs::remove(utf8_path(copy));
+    if (!test_support::make_unix_link("../précieux.txt", copy)) GTEST_SKIP() << "no Unix links";
+    if (interrupted) remove_on_interrupt(remove_path_now);
+    work.reset();
+    EXPECT_EQ(read_file("précieux.txt"), "the player's");
+  }
+}
+
 // A work folder left by a killed run is known by its mark; the next run removes it with the
-// names it is given, and nothing else.
+// names it is given, and nothing else. A name there that is a link is never removed through:
+// what it leads to stays.
 TEST_F(PlayerFolderTest, AbandonedWorkIsKnownByItsMark) {
   std::optional<std::string> left;
   {
@@ -136,6 +155,18 @@ TEST_F(PlayerFolderTest, AbandonedWorkIsKnownByItsMark) {
   write_file("trial-work-mine/zozez.tmp", "no mark");
   folder->remove_abandoned_work(mark, {"zozez.tmp"});
   EXPECT_TRUE(file_exists("trial-work-mine/zozez.tmp"));
+
+  write_file("précieux.txt", "the player's");
+  fs::rename("trial-work-mine", "trial-work-linked");
+  fs::remove(utf8_path("trial-work-linked/zozez.tmp"));
+  write_file("trial-work-linked/trial-mark.txt", mark.text);
+  write_file("trial-work-linked/vtips.exe", "half");
+  if (!test_support::make_unix_link("../précieux.txt", "trial-work-linked/zozez.tmp")) {
+    GTEST_SKIP() << "no Unix links";
+  }
+  folder->remove_abandoned_work(mark, {"zozez.tmp", "vtips.exe"});
+  EXPECT_EQ(read_file("précieux.txt"), "the player's");
+  EXPECT_FALSE(file_exists("trial-work-linked/vtips.exe")) << "the run's own file goes";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "front_end/core/cp437.h"
 #include "front_end/core/native_system.h"
@@ -89,6 +90,8 @@ TEST_F(TextsTest, ImageAndResultLines) {
        "Disque plein : zozez.smc n'a pas été créé. Libérez de la place et recommencez."},
       {"write_error_text", texts.write_error_text,
        "Écriture impossible dans ce dossier : zozez.smc n'a pas été créé."},
+      {"work_name_text", texts.work_name_text,
+       "Aucun nom de dossier de travail n'est libre : zozez.smc n'a pas été créé."},
       {"tool_failed_text", texts.tool_failed_text,
        "Le patch n'a pas pu être appliqué : zozez.smc n'a pas été créé."},
       {"result_mismatch_text", texts.result_mismatch_text,
@@ -113,6 +116,47 @@ TEST_F(TextsTest, ImageAndResultLines) {
             "Vérifiez que Korvath.sfc est dans le même dossier que l'utilitaire de distribution ou "
             "qu'il s'agit de la bonne version de la rom.");
   EXPECT_LE(texts.temporary_tool_command.size(), kLongestCommandLine);
+}
+
+// A name of up to 60 characters is shown whole; a longer one keeps its start and its end around
+// "...", in every line that names a file of the player's, so that a name of 60,000 characters
+// makes a line of a few rows.
+TEST_F(TextsTest, LongNamesAreShortened) {
+  EXPECT_EQ(shown_name("Korvath (Japan).sfc"), "Korvath (Japan).sfc");
+  const std::string sixty(60, 'x');
+  EXPECT_EQ(shown_name(sixty), sixty);
+  const std::string long_name =
+      "Korvath.zip:" + std::string(60000, 'A') + cp437_from_utf8(" (Japon, Épopée).sfc");
+  const std::string shown = shown_name(long_name);
+  EXPECT_EQ(utf8_from_cp437(shown), "Korvath.zip:AAAAAAAAAAAAAAAA...AAAAAAAAA (Japon, Épopée).sfc");
+  EXPECT_EQ(shown.size(), kLongestShownName);
+  EXPECT_EQ(shown_name(std::string(61, 'y')).size(), kLongestShownName);
+  const auto lines = [&](const std::string& name) {
+    return std::vector<std::string>{
+        image_used_line(texts, name),
+        translated_line(texts, name),
+        image_error_line(texts, name),
+        unreadable_image_line(texts, name, NameKind::kNothing, false),
+        unreadable_image_line(texts, name, NameKind::kNothing, true),
+        unreadable_image_line(texts, name, NameKind::kFolder, false),
+        unreadable_image_line(texts, name, NameKind::kSpecialFile, false),
+        unreadable_image_line(texts, name, NameKind::kDanglingLink, false),
+        unreadable_image_line(texts, name, NameKind::kUnreachable, false),
+        folder_missing_line(texts, name),
+        vanished_line(texts, name),
+        archive_fault_line(texts, common::ZipFault::kDamaged, name),
+        empty_archive_line(texts, name),
+        image_is_result_line(texts, name),
+    };
+  };
+  const std::vector<std::string> whole = lines(shown);
+  const std::vector<std::string> cut = lines(long_name);
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    SCOPED_TRACE(utf8_from_cp437(whole[i]));
+    EXPECT_EQ(cut[i], whole[i]) << "the name shown is the shortened one";
+    EXPECT_NE(cut[i].find(shown), std::string::npos);
+    EXPECT_LE(cut[i].size(), 4u * 80u) << "at most 4 rows";
+  }
 }
 
 // The accented letters are stored as their code page 437 bytes, the arrows as 24 and 25.
@@ -209,6 +253,7 @@ TEST_F(TextsTest, PageWordings) {
       &Texts::patch_file_name,      &Texts::temporary_image_name,
       &Texts::missing_image_prefix, &Texts::is_folder_suffix,
       &Texts::unreachable_suffix,   &Texts::archive_damaged_suffix,
+      &Texts::work_name_text,
   };
   for (const auto text : same) {
     SCOPED_TRACE(utf8_from_cp437(texts.*text));

@@ -6,6 +6,11 @@
 #   - files of the player's under the names the installer works with (the
 #     release's zozez.ips, a zozez.tmp, a vtips.exe): the translated image is
 #     made, and they are as they were;
+#   - a work folder left by an earlier run whose files are links to the
+#     player's files: the links go with it, never what they lead to;
+#   - an archive cut short, alone in the folder: named with its line;
+#   - an archive's member named in 60,000 characters: each line shows the name
+#     shortened, and the header stays;
 #   - a folder that the player cannot write to (as the user "nobody" when the
 #     test runs as root), with and without the image: one line each, nothing
 #     touched, the program goes on;
@@ -101,6 +106,79 @@ patch_and_expect players "$success"
 cmp -s "$work/players/zozez.smc" "$translated" || fail "zozez.smc is not the translated image"
 [ "$(listing players)" = "krv.smc vtips.exe zozez.exe zozez.ips zozez.smc zozez.tmp " ] ||
   fail "the folder holds: $(listing players)"
+
+echo "== a work folder left with links to the player's files in it"
+# The names that a run makes lead to the player's files: the links go, never what they lead to.
+new_folder leftover
+printf "the player's" >"$work/leftover/précieux.txt"
+left=$work/leftover/zozez-travail-0a1b2c3d4e5f
+mkdir "$left"
+printf '%s' "Dossier de travail de l'installation de la traduction de Korvath (zozez.exe).
+Il est supprimé à la fin de l'installation, ou par la suivante.
+" >"$left/zozez-travail.txt"
+ln -s ../précieux.txt "$left/zozez.tmp"
+ln -s ../krv.smc "$left/zozez.ips"
+printf 'half' >"$left/vtips.exe"
+start_installer leftover leftover
+patch_and_expect leftover "$success"
+[ "$(cat "$work/leftover/précieux.txt")" = "the player's" ] || fail "précieux.txt has changed"
+cmp -s "$work/leftover/krv.smc" "$image" || fail "krv.smc has changed"
+cmp -s "$work/leftover/zozez.smc" "$translated" || fail "zozez.smc is not the translated image"
+[ "$(listing leftover)" = "krv.smc précieux.txt zozez.exe zozez.smc " ] ||
+  fail "the folder holds: $(listing leftover)"
+
+echo "== an archive cut short, alone in the folder"
+# No image is found: the archive that could not be read is named, as when it is given.
+new_folder cut-archive
+rm "$work/cut-archive/krv.smc"
+python3 - "$image" "$work/cut-archive/Korvath (Japan).zip" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("Korvath (Japan).sfc", open(sys.argv[1], "rb").read()[512:])
+data = open(sys.argv[2], "rb").read()
+open(sys.argv[2], "wb").write(data[:-40])
+PY
+start_installer cut-archive cut-archive
+patch_and_expect cut-archive "Impossible de lire Korvath (Japan).zip : l'archive est endommagée. Téléchargez-l"
+[ "$(listing cut-archive)" = "Korvath (Japan).zip zozez.exe " ] ||
+  fail "the folder holds: $(listing cut-archive)"
+
+echo "== an archive member named in 60,000 characters"
+# A damaged member under that name, then the right image under it: each line shows the name cut
+# to its start and its end around "...", and the header stays on the screen.
+new_folder long-name
+rm "$work/long-name/krv.smc"
+member="Korvath $(printf 'A%.0s' $(seq 59970)) (Japan).sfc"
+# The name as the lines show it: its first 28 and last 29 characters around "...".
+shown="Korvath.zip:${member:0:16}...${member: -29}"
+zip_member() { # ARCHIVE DAMAGED(0|1)
+  python3 - "$image" "$1" "$member" "$2" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr(sys.argv[3], open(sys.argv[1], "rb").read()[512:])
+if sys.argv[4] == "1":
+    data = bytearray(open(sys.argv[2], "rb").read())
+    data[len(data) // 2] ^= 0xFF  # inside the deflated bytes
+    open(sys.argv[2], "wb").write(data)
+PY
+}
+header_stays() { # SESSION
+  [ "$(screen_of "$1" | head -4)" = "Veltrane - Traduction de Korvath
+Utiliser ↑↓ pour naviguer. ENTREE pour séléctionner
+VTPatch version 1.0 - Programme d'installation réalisé par Orvendal
+Copyright (c) 2000 Veltrane - Tous droits réservés" ] || fail "the header is gone"
+}
+zip_member "$work/long-name/Korvath.zip" 1
+start_installer long-name long-name
+patch_and_expect long-name "Impossible de lire Korvath.zip:Korvath AAAA"
+header_stays long-name
+screen_of long-name | paste -sd '' | grep -qF "Impossible de lire $shown" ||
+  fail "no refusal that names the archive's member as shown"
+zip_member "$work/long-name/Korvath.zip" 0
+patch_and_expect long-name "$success"
+header_stays long-name
+shows long-name "Rom utilisée : $shown" || fail "no line that names the member as shown"
+cmp -s "$work/long-name/zozez.smc" "$translated" || fail "zozez.smc is not the translated image"
 
 echo "== a folder that cannot be written to, with and without the image"
 for case in with without; do

@@ -260,6 +260,13 @@ def image_archives(image_path, folder):
     damaged[len(damaged) // 2] ^= 0xFF  # inside the deflated data: a bad CRC or a bad stream
     save(folder, "damaged.zip", damaged)
     save(folder, "readme-only.zip", archive([("lisezmoi.txt", readme, DEFLATED)]))
+    # Archives that cannot be read at all: cut short (no end record), and in ZIP64 form throughout
+    # (zipfile's threshold lowered so that it writes a ZIP64 end record).
+    save(folder, "truncated.zip", archive([("Korvath.sfc", cartridge, DEFLATED)])[:-40])
+    limit, zipfile.ZIP64_LIMIT = zipfile.ZIP64_LIMIT, 1000
+    save(folder, "zip64-archive.zip",
+         archive([("Korvath.sfc", cartridge, DEFLATED, {"force_zip64": True})]))
+    zipfile.ZIP64_LIMIT = limit
     many_members(image_path, os.path.join(folder, "many.zip"), 3000)
 
 

@@ -83,6 +83,11 @@ void set_file_length(const std::string& path, off_t size);
 /// The disk space that a file takes, in bytes.
 off_t allocated_bytes(const std::string& path);
 
+/// Makes `link` a Unix symbolic link whose text is `target` ("../file"), which names a file that
+/// exists: with symlink on POSIX; on Windows only under Wine, which starts the system's ln as it
+/// starts a program. False when the system cannot make one.
+bool make_unix_link(const std::string& target, const std::string& link);
+
 /// Builds a byte string from numbers, e.g. bytes({0x50, 0x41}).
 std::string bytes(std::initializer_list<int> values);
 

@@ -217,6 +217,18 @@ test('a zipped image is read through the browser\'s inflater', () => withPage(as
   assert.ok((await download(page)).equals(translated()));
 }));
 
+test('a member named in 60,000 characters is shown shortened, under the header', () => withPage(async (page) => {
+  const member = `Korvath ${'A'.repeat(59970)} (Japan).sfc`;
+  const archive = zippedImage('Korvath.zip', member, headerlessImage());
+  await (await page.$('#rom-file')).uploadFile(archive);
+  await page.waitForFunction(() => document.getElementById('rom-name').textContent.endsWith('.zip'));
+  await press(page, 'Enter');
+  const rows = await rowsHolding(page, kSuccess);
+  assert.deepEqual(rows.slice(0, 4), kFirstScreen.slice(0, 4), 'the header stays');
+  assert.equal(rows[5], `Rom utilisée : Korvath.zip:${member.slice(0, 16)}...${member.slice(-29)}`);
+  assert.ok((await download(page)).equals(translated()));
+}));
+
 test('a damaged archive is refused in one line', () => withPage(async (page) => {
   const archive = fs.readFileSync(zippedImage('abîmée.zip', 'rom.sfc', headerlessImage()));
   archive[200] ^= 0xff;  // inside the deflated bytes
@@ -236,6 +248,22 @@ test('a wrong dump is refused by name with its CRC32; nothing is offered', () =>
   assert.ok(!rows.join('').includes('krv.smc'), 'the refusal names the file given');
   assert.ok(rows.join('').includes(`CRC32 de la rom : ${crc32Text(wrong)} ; ` +
                                    `CRC32 attendu : ${crc32Text(headerlessImage())}.`));
+  assert.equal(await page.$eval('#download', (link) => link.hidden), true);
+}));
+
+test('a file too large to read in the page is refused by its size as a wrong image', () => withPage(async (page) => {
+  // 3 GiB without a byte on disk: the page must not read it.
+  const large = path.join(temporaryFolder(), 'Korvath (Japan).sfc');
+  fs.closeSync(fs.openSync(large, 'w'));
+  fs.truncateSync(large, 3 * 2 ** 30);
+  await (await page.$('#rom-file')).uploadFile(large);
+  await page.waitForFunction(() => document.getElementById('rom-name').textContent.endsWith('.sfc'));
+  await press(page, 'Enter');
+  await waitForRow(page, 6, 'La rom (Korvath (Japan).sfc) est introuvable ou ne correspond pas au patch');
+  await waitForRow(page, 16, 'Quitter');
+  const rows = await screenRows(page);
+  assert.ok(!rows.join('').includes('CRC32'), 'no checksum of bytes never read');
+  assert.ok(!rows.join('').includes('donnez-le de nouveau'), 'not said missing');
   assert.equal(await page.$eval('#download', (link) => link.hidden), true);
 }));
 

@@ -68,6 +68,22 @@ TEST(GivenFiles, AFolderOrAnUnreadableFileIsTheImageGiven) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("player/roms")));
   EXPECT_FALSE(file_exists(dir.file("player/gone.smc")));
   EXPECT_EQ(files.given().name, "gone.smc");
+  EXPECT_FALSE(files.given().too_large);
+}
+
+// A file too large to read in the page is kept nowhere, and the image given says so, so that the
+// installer refuses it by its size.
+TEST(GivenFiles, AFileTooLargeToReadIsTheImageGivenBeingTooLarge) {
+  const test_support::TempDir dir;
+  GivenFiles files(dir.file("player"));
+  files.keep("first.smc", GivenKind::kFile, "1", 1);
+  EXPECT_TRUE(files.keep("set.zip", GivenKind::kTooLarge, nullptr, 0));
+  EXPECT_FALSE(file_exists(dir.file("player/first.smc")));
+  EXPECT_FALSE(file_exists(dir.file("player/set.zip")));
+  EXPECT_EQ(files.given().name, "set.zip");
+  EXPECT_TRUE(files.given().too_large);
+  files.keep("next.smc", GivenKind::kFile, "2", 1);
+  EXPECT_FALSE(files.given().too_large);
 }
 
 TEST(GivenFiles, AFileThatCannotBeWrittenLeavesNothing) {
