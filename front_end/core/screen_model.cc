@@ -13,6 +13,7 @@ constexpr int kTabWidth = 8;
 
 void ScreenModel::clear_screen() {
   for (int row = 1; row <= kWindowRows; ++row) blank_row(row);
+  menu_ = MenuMark{};
   row_ = 1;
   column_ = 1;
   wrap_pending_ = false;
@@ -87,7 +88,11 @@ void ScreenModel::write_char(std::uint8_t byte) {
 }
 
 void ScreenModel::put_glyph(std::uint8_t byte) {
-  if (wrap_pending_) new_line();
+  const bool wrapped = wrap_pending_;
+  if (wrapped) new_line();
+  // A row is one line with the row above when its first column came by a wrap (row 25, outside
+  // the window, wraps onto itself).
+  if (column_ == 1) continues_[row_ - 1] = wrapped && row_ != kRows;
   cells_[index(row_, column_)] = Cell{byte, attribute_};
   if (column_ < kColumns) {
     ++column_;
@@ -136,11 +141,15 @@ std::string ScreenModel::dump() const {
 
 void ScreenModel::scroll_window() {
   std::copy(cells_.begin() + kColumns, cells_.begin() + kWindowRows * kColumns, cells_.begin());
+  std::copy(continues_.begin() + 1, continues_.begin() + kWindowRows, continues_.begin());
+  continues_[0] = false;
   blank_row(kWindowRows);
+  menu_ = MenuMark{};
 }
 
 void ScreenModel::blank_row(int row) {
   std::fill_n(cells_.begin() + index(row, 1), kColumns, Cell{' ', attribute_});
+  continues_[row - 1] = false;
 }
 
 }  // namespace front_end

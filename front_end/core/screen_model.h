@@ -10,6 +10,17 @@
 
 namespace front_end {
 
+/// Rows that the program drew as a menu, one entry a row, and the entry selected: what a screen
+/// that is not a grid of cells (the page's text, a screen reader) needs to show them as entries.
+struct MenuMark {
+  int first_row = 0;  ///< The first entry's row, 1-25; 0: no menu is shown.
+  int count = 0;      ///< How many entries, one a row from first_row down.
+  int column = 1;     ///< The first column of every entry's bar.
+  int width = 0;      ///< The columns of every entry's bar.
+  int selected = 0;   ///< The entry selected, 1 to count.
+  bool operator==(const MenuMark&) const = default;
+};
+
 /// The 80 x 25 text screen; rows and columns count from 1 at the top left.
 class ScreenModel {
  public:
@@ -49,6 +60,16 @@ class ScreenModel {
   /// Goes to column 1 of the next row, scrolling rows 1 to 24 when going down from row 24.
   void new_line();
 
+  /// Says which rows form a menu, until the screen is cleared or scrolls.
+  void mark_menu(const MenuMark& menu) { menu_ = menu; }
+
+  /// The menu shown, as last marked; first_row 0 when none.
+  const MenuMark& menu() const { return menu_; }
+
+  /// True when the text of the row came onto it by wrapping past the last column of the row
+  /// above: the two rows are one line.
+  bool row_continues(int row) const { return continues_[row - 1]; }
+
   /// Asks for the bell; the renderer sounds it.
   void ring_bell() { ++pending_bells_; }
 
@@ -83,6 +104,8 @@ class ScreenModel {
   void blank_row(int row);
 
   std::array<Cell, kColumns * kRows> cells_{};
+  std::array<bool, kRows> continues_{};  // row_continues, for each row
+  MenuMark menu_;
   int row_ = 1;
   int column_ = 1;
   bool wrap_pending_ = false;  // the last column was written; the next glyph starts a new row

@@ -135,6 +135,10 @@ std::string refusal_of(const Texts& texts, const ImageSearch& search, bool given
 
 void patch_image(Platform& platform, const Texts& texts, InstallerSystem& system) {
   const GivenImage given = system.given_image(platform, texts);
+  if (given.declined) {
+    refuse(platform, texts, texts.none_given_text);
+    return;
+  }
   if (given.folder_missing) {
     refuse(platform, texts, folder_missing_line(texts, cp437_from_utf8(given.as_given)));
     return;
@@ -150,8 +154,9 @@ void patch_image(Platform& platform, const Texts& texts, InstallerSystem& system
   const distribution::ImageKnowledge& knowledge = system.pieces.image();
   const std::string first = given.given() ? given.name : utf8_from_cp437(texts.source_image_name);
   bool searching = false;
+  const bool only_first = given.given() && !given.with_others;
   const ImageSearch search =
-      find_image(system.folder, first, given.given(), knowledge, system.inflater, [&] {
+      find_image(system.folder, first, only_first, knowledge, system.inflater, [&] {
         if (searching) return;
         searching = true;
         draw_header(platform, texts);

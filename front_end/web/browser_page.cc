@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include "front_end/core/cp437.h"
 #include "front_end/web/page_font.h"
 
 namespace front_end {
@@ -23,8 +24,12 @@ EM_ASYNC_JS(void, page_wait_for_event, (int timeout_ms), {
 });
 
 EM_JS(void, page_draw, (const std::uint8_t* cells, int size, int changed_rows, int cursor_row,
-                        int cursor_column), {
-  Module.page.draw(HEAPU8.subarray(cells, cells + size), changed_rows, cursor_row, cursor_column);
+                        int cursor_column, int continued_rows, int menu_first_row, int menu_count,
+                        int menu_column, int menu_width, int menu_selected), {
+  Module.page.draw(HEAPU8.subarray(cells, cells + size), changed_rows, cursor_row, cursor_column,
+                   continued_rows, menu_first_row === 0 ? null : {
+                     firstRow: menu_first_row, count: menu_count, column: menu_column,
+                     width: menu_width, selected: menu_selected});
 });
 
 EM_JS(void, page_show_row_text, (int row, const char* text, int length), {
@@ -43,8 +48,9 @@ EM_JS(void, page_follow_link, (const char* url, int length), {
   Module.page.followLink(UTF8ToString(url, length));
 });
 
-EM_JS(void, page_set_font, (const std::uint8_t* glyphs, int size), {
-  Module.page.setFont(HEAPU8.slice(glyphs, glyphs + size));
+EM_JS(void, page_set_font, (const std::uint8_t* glyphs, int size, const char* characters,
+                            int length), {
+  Module.page.setFont(HEAPU8.slice(glyphs, glyphs + size), UTF8ToString(characters, length));
 });
 
 EM_JS(void, page_program_ended, (), {
@@ -54,6 +60,18 @@ EM_JS(void, page_program_ended, (), {
 EM_JS(int, page_offer_download, (const char* name, int name_length, const char* bytes, int size), {
   return Module.page.offerDownload(UTF8ToString(name, name_length),
                                    HEAPU8.subarray(bytes, bytes + size)) ? 1 : 0;
+});
+
+EM_JS(void, page_withdraw_download, (), {
+  Module.page.withdrawDownload();
+});
+
+EM_JS(void, page_show_file_request, (int shown), {
+  Module.page.showFileRequest(shown !== 0);
+});
+
+EM_JS(int, page_touch_screen, (), {
+  return Module.page.touchScreen() ? 1 : 0;
 });
 
 EM_JS(int, page_pieces_size, (), {
@@ -82,9 +100,10 @@ void BrowserPage::wait_for_event(int timeout_ms) {
   page_wait_for_event(timeout_ms);
 }
 
-void BrowserPage::draw(const std::uint8_t* cells, std::uint32_t changed_rows, int cursor_row,
-                       int cursor_column) {
-  page_draw(cells, kPageCellBytes, static_cast<int>(changed_rows), cursor_row, cursor_column);
+void BrowserPage::draw(const PageFrame& frame) {
+  page_draw(frame.cells, kPageCellBytes, static_cast<int>(frame.changed_rows), frame.cursor_row,
+            frame.cursor_column, static_cast<int>(frame.continued_rows), frame.menu.first_row,
+            frame.menu.count, frame.menu.column, frame.menu.width, frame.menu.selected);
 }
 
 void BrowserPage::show_row_text(int row, std::string_view utf8) {
@@ -108,8 +127,24 @@ bool BrowserPage::offer(std::string_view name, std::string_view bytes) {
                              static_cast<int>(bytes.size())) != 0;
 }
 
+void BrowserPage::withdraw() {
+  page_withdraw_download();
+}
+
+void BrowserPage::show_file_request(bool shown) {
+  page_show_file_request(shown ? 1 : 0);
+}
+
+bool BrowserPage::touch_screen() {
+  return page_touch_screen() != 0;
+}
+
 PageConsoleSession::PageConsoleSession() {
-  page_set_font(kPageFontGlyphs, kPageFontBytes);
+  // The glyphs for the canvas, and the character of each byte for the screen as text.
+  std::string characters;
+  for (int byte = 0; byte < 256; ++byte) characters += cp437_glyph(static_cast<std::uint8_t>(byte));
+  page_set_font(kPageFontGlyphs, kPageFontBytes, characters.data(),
+                static_cast<int>(characters.size()));
 }
 
 PageConsoleSession::~PageConsoleSession() {

@@ -25,9 +25,8 @@ class BrowserPage : public PageInput, public PageScreen, public PageOpener, publ
   bool take_event(std::string& event) override;
   /// Sleeps until the script queues an event or the time is over.
   void wait_for_event(int timeout_ms) override;
-  /// Hands the cells to the script, which draws them on its canvas.
-  void draw(const std::uint8_t* cells, std::uint32_t changed_rows, int cursor_row,
-            int cursor_column) override;
+  /// Hands the frame to the script, which draws it on its canvas and as text.
+  void draw(const PageFrame& frame) override;
   /// Hands a row's text to the script, which mirrors the screen as text.
   void show_row_text(int row, std::string_view utf8) override;
   /// Asks the script for a beep.
@@ -38,9 +37,16 @@ class BrowserPage : public PageInput, public PageScreen, public PageOpener, publ
   void follow_link(std::string_view url) override;
   /// Hands the bytes to the script, which offers them through its download link.
   bool offer(std::string_view name, std::string_view bytes) override;
+  /// Has the script take its download link away.
+  void withdraw() override;
+  /// Shows (true) or hides (false) the script's controls of a request for a file.
+  void show_file_request(bool shown);
+  /// True when the page's screen is touched rather than pointed at with a mouse.
+  bool touch_screen();
 };
 
-/// The page's keyboard and screen for one run: the script gets the font when the session opens,
+/// The page's keyboard and screen for one run: the script gets the font (and the character of
+/// each CP437 byte, for the screen as text) when the session opens,
 /// and hears that the program has ended when it closes, so that it offers to start it again.
 class PageConsoleSession : public ConsoleSession {
  public:

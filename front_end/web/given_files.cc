@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -38,14 +39,23 @@ GivenFiles::GivenFiles(std::string path) : path_(std::move(path)) {
   ::mkdir(path_.c_str(), 0777);
 }
 
+void GivenFiles::start_set() {
+  for (const std::string& name : names_) remove_kept(path_ + "/" + name);
+  names_.clear();
+}
+
 bool GivenFiles::keep(std::string_view utf8_name, GivenKind kind, const char* bytes,
                       std::size_t size) {
-  if (given_.given()) remove_kept(path_ + "/" + given_.name);
   const std::string name = kept_name(utf8_name);
   const std::string path = path_ + "/" + name;
-  // What the player gave bears the name from now on, even when nothing could be kept: the
-  // installer then says that it finds nothing under that name.
-  given_ = GivenImage{name, name};
+  const auto at = std::lower_bound(names_.begin(), names_.end(), name);
+  if (at != names_.end() && *at == name) {
+    remove_kept(path);
+  } else {
+    // What the player gave bears the name from now on, even when nothing could be kept: the
+    // installer then says that it finds nothing under that name.
+    names_.insert(at, name);
+  }
   bool kept = true;
   if (kind == GivenKind::kFile) {
     kept = write_file(path, bytes, size);

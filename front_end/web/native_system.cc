@@ -39,8 +39,8 @@ bool prepare_process() {
 }
 
 GivenImage enter_folder_of_given_image(int /*argc*/, char** /*argv*/) {
-  // The page hands its files over before the program starts, and while it runs.
-  return page_given_files().given();
+  // The page's program takes the files given when Patcher starts (installer/page/).
+  return {};
 }
 
 std::unique_ptr<ConsoleSession> open_console_session() {
@@ -63,10 +63,16 @@ std::unique_ptr<RandomAccessFile> open_own_program_file() {
 
 }  // namespace front_end
 
-/// Called by the page's script with what the player gave (by the file button or a drop): `kind`
-/// 0 for a file and its bytes, 1 for a folder, 2 for a file that the browser could not read.
-/// Keeps it in the player's folder under its name (UTF-8), in place of what was given before.
-/// Returns 1 when it is kept, 0 when it could not be written.
+/// Called by the page's script before the files that the player gave at once (by the file button
+/// or a drop): they replace those given before.
+extern "C" EMSCRIPTEN_KEEPALIVE void zozez_start_given_set() {
+  front_end::page_given_files().start_set();
+}
+
+/// Called by the page's script with each thing given: `kind` 0 for a file and its bytes, 1 for a
+/// folder, 2 for a file that the browser could not read. Keeps it in the player's folder under its
+/// name (UTF-8), beside the others of the set. Returns 1 when it is kept, 0 when it could not be
+/// written.
 extern "C" EMSCRIPTEN_KEEPALIVE int zozez_give_file(const char* utf8_name, int kind,
                                                     const char* bytes, unsigned size) {
   const auto given = kind == 1   ? front_end::GivenKind::kFolder

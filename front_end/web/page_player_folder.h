@@ -19,6 +19,9 @@ class ResultOffer {
   /// Offers `bytes` as a download named `name` (UTF-8) in place of any earlier offer; false
   /// when it cannot.
   virtual bool offer(std::string_view name, std::string_view bytes) = 0;
+
+  /// Withdraws the offer, if any: nothing is offered any more.
+  virtual void withdraw() = 0;
 };
 
 /// The folder of the files given to the page: everything as the folder underneath does it, but

@@ -16,9 +16,24 @@ namespace {
 
 using namespace front_end;
 
-// The image that the patch action starts with: the file given to the page, else one asked for.
+// The page's script, which every part of the program reaches through the page's interfaces.
+BrowserPage& browser_page() {
+  static BrowserPage page;
+  return page;
+}
+
+// Shows the page's means to give a file beside the request.
+class PageFileRequest : public FileRequestControls {
+ public:
+  void show_file_request(bool shown) override { browser_page().show_file_request(shown); }
+};
+
+// The image that the patch action starts with: the files given to the page, else those asked
+// for. A new Patcher withdraws the result that an earlier one offered.
 GivenImage page_image(Platform& platform, const Texts& texts) {
-  return request_image(platform, texts, page_given_files());
+  browser_page().withdraw();
+  PageFileRequest controls;
+  return request_image(platform, texts, page_given_files(), controls);
 }
 
 // The page's system and the menu over it. A named function, not a lambda: the functions that may
@@ -30,7 +45,7 @@ void run_page(Platform& platform, BrowserPage& page) {
   InProcessTool tool;
   common::BrowserInflater inflater;
   InstallerSystem system{folder, *pieces, tool, inflater, page_image};
-  run_front_end(platform, page_texts(build_texts()), system);
+  run_front_end(platform, page_texts(build_texts(), page.touch_screen()), system);
 }
 
 }  // namespace
@@ -38,7 +53,7 @@ void run_page(Platform& platform, BrowserPage& page) {
 int main() {
   if (!prepare_process()) return 1;
   const std::unique_ptr<ConsoleSession> console = open_console_session();
-  BrowserPage page;
+  BrowserPage& page = browser_page();
   PageCommandRunner commands(page);
   ScreenModel screen;
   Platform platform(screen, console->keys(), console->presenter(), true, commands,

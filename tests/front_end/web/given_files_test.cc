@@ -1,5 +1,6 @@
-// The files given to the page: each kept under its name in the player's folder, in place of the
-// one given before, and named as the image given even when nothing could be kept.
+// The files given to the page: each kept under its name in the player's folder, beside the others
+// given with it and in place of the set given before, and named as given even when nothing could
+// be kept.
 #include "front_end/web/given_files.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,15 @@ namespace {
 using test_support::file_exists;
 using test_support::read_file;
 
+std::ptrdiff_t entries(const std::string& folder) {
+  return std::distance(std::filesystem::directory_iterator(folder),
+                       std::filesystem::directory_iterator());
+}
+
 TEST(GivenFiles, KeepsAFileUnderItsName) {
   const test_support::TempDir dir;
   GivenFiles files(dir.file("player"));
-  EXPECT_FALSE(files.given().given());
+  EXPECT_TRUE(files.names().empty());
   const std::string bytes("\x00\x01\xff rom", 7);
   const struct {
     std::string given;  // UTF-8, as the browser names the file
@@ -33,52 +39,59 @@ TEST(GivenFiles, KeepsAFileUnderItsName) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.given);
+    files.start_set();
     EXPECT_TRUE(files.keep(c.given, GivenKind::kFile, bytes.data(), bytes.size()));
-    EXPECT_EQ(files.given().name, c.kept);
-    EXPECT_EQ(files.given().as_given, c.kept);
-    EXPECT_FALSE(files.given().folder_missing);
+    EXPECT_EQ(files.names(), std::vector<std::string>{c.kept});
     EXPECT_EQ(read_file(dir.file("player/" + c.kept)), bytes);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("player")),
-                            std::filesystem::directory_iterator()),
-              1)
-        << "the file given before is gone";
+    EXPECT_EQ(entries(dir.file("player")), 1) << "the set given before is gone";
   }
   EXPECT_FALSE(file_exists(dir.file("krv.smc")));
 }
 
-TEST(GivenFiles, TheSameNameAgainIsReplacedWhole) {
+// Several files given at once stand side by side, named in byte order; the same name again in a
+// set is replaced whole.
+TEST(GivenFiles, ASetOfFiles) {
   const test_support::TempDir dir;
   GivenFiles files(dir.file("player"));
-  files.keep("rom.smc", GivenKind::kFile, "22", 2);
-  files.keep("rom.smc", GivenKind::kFile, "333", 3);
-  EXPECT_EQ(read_file(dir.file("player/rom.smc")), "333");
+  files.start_set();
+  files.keep("zozez.zip", GivenKind::kFile, "z", 1);
+  files.keep("krv.smc", GivenKind::kFile, "22", 2);
+  files.keep("Korvath.sfc", GivenKind::kFile, "k", 1);
+  files.keep("krv.smc", GivenKind::kFile, "333", 3);
+  EXPECT_EQ(files.names(), (std::vector<std::string>{"Korvath.sfc", "krv.smc", "zozez.zip"}));
+  EXPECT_EQ(read_file(dir.file("player/krv.smc")), "333");
+  EXPECT_EQ(entries(dir.file("player")), 3);
+  files.start_set();
+  EXPECT_TRUE(files.names().empty());
+  EXPECT_EQ(entries(dir.file("player")), 0);
 }
 
 // A folder dropped stands in the folder as a folder; a file that could not be read stands nowhere;
-// either is the image given, so that the installer says what it found under its name.
-TEST(GivenFiles, AFolderOrAnUnreadableFileIsTheImageGiven) {
+// either keeps its name in the set, so that the installer says what it found under it.
+TEST(GivenFiles, AFolderOrAnUnreadableFileIsNamedAmongTheSet) {
   const test_support::TempDir dir;
   GivenFiles files(dir.file("player"));
+  files.start_set();
   files.keep("first.smc", GivenKind::kFile, "1", 1);
+  files.start_set();
   EXPECT_TRUE(files.keep("roms", GivenKind::kFolder, nullptr, 0));
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("player/roms")));
   EXPECT_FALSE(file_exists(dir.file("player/first.smc")));
-  EXPECT_EQ(files.given().name, "roms");
   EXPECT_TRUE(files.keep("gone.smc", GivenKind::kUnreadable, nullptr, 0));
-  EXPECT_FALSE(std::filesystem::exists(dir.file("player/roms")));
   EXPECT_FALSE(file_exists(dir.file("player/gone.smc")));
-  EXPECT_EQ(files.given().name, "gone.smc");
+  EXPECT_EQ(files.names(), (std::vector<std::string>{"gone.smc", "roms"}));
+  files.start_set();
+  EXPECT_FALSE(std::filesystem::exists(dir.file("player/roms")));
 }
 
 TEST(GivenFiles, AFileThatCannotBeWrittenLeavesNothing) {
   const test_support::TempDir dir;
   GivenFiles files(dir.file("player"));
-  files.keep("first.smc", GivenKind::kFile, "1", 1);
-  // Something in the way that is not the file given before: the file cannot take that name.
+  // Something in the way that is not a file given: the file cannot take that name.
   std::filesystem::create_directories(dir.file("player/blocked.smc/inside"));
+  files.start_set();
   EXPECT_FALSE(files.keep("blocked.smc", GivenKind::kFile, "2", 1));
-  EXPECT_EQ(files.given().name, "blocked.smc") << "still the image given";
-  EXPECT_FALSE(file_exists(dir.file("player/first.smc")));
+  EXPECT_EQ(files.names(), std::vector<std::string>{"blocked.smc"}) << "still a name given";
 }
 
 }  // namespace

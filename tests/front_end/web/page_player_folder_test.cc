@@ -22,6 +22,7 @@ class RecordedOffer : public ResultOffer {
     offers.emplace_back(name, bytes);
     return accepts;
   }
+  void withdraw() override { offers.clear(); }
   bool accepts = true;
   std::vector<std::pair<std::string, std::string>> offers;
 };
