@@ -11,7 +11,7 @@ namespace {
 constexpr int kTabWidth = 8;
 }  // namespace
 
-void ScreenModel::clear_screen() {
+void ScreenModel::clear_screen() noexcept {
   for (int row = 1; row <= kWindowRows; ++row) blank_row(row);
   menu_ = MenuMark{};
   row_ = 1;
@@ -45,7 +45,7 @@ void ScreenModel::write(std::string_view cp437) {
   for (char c : cp437) write_char(static_cast<std::uint8_t>(c));
 }
 
-void ScreenModel::write_char(std::uint8_t byte) {
+void ScreenModel::write_char(std::uint8_t byte) noexcept {
   switch (byte) {
     case 7:
       ring_bell();
@@ -87,7 +87,7 @@ void ScreenModel::write_char(std::uint8_t byte) {
   wrap_pending_ = false;
 }
 
-void ScreenModel::put_glyph(std::uint8_t byte) {
+void ScreenModel::put_glyph(std::uint8_t byte) noexcept {
   const bool wrapped = wrap_pending_;
   if (wrapped) new_line();
   // A row is one line with the row above when its first column came by a wrap (row 25, outside
@@ -101,7 +101,7 @@ void ScreenModel::put_glyph(std::uint8_t byte) {
   }
 }
 
-void ScreenModel::new_line() {
+void ScreenModel::new_line() noexcept {
   column_ = 1;
   wrap_pending_ = false;
   if (row_ < kWindowRows) {
@@ -139,7 +139,7 @@ std::string ScreenModel::dump() const {
   return text;
 }
 
-void ScreenModel::scroll_window() {
+void ScreenModel::scroll_window() noexcept {
   std::copy(cells_.begin() + kColumns, cells_.begin() + kWindowRows * kColumns, cells_.begin());
   std::copy(continues_.begin() + 1, continues_.begin() + kWindowRows, continues_.begin());
   continues_[0] = false;
@@ -147,7 +147,7 @@ void ScreenModel::scroll_window() {
   menu_ = MenuMark{};
 }
 
-void ScreenModel::blank_row(int row) {
+void ScreenModel::blank_row(int row) noexcept {
   std::fill_n(cells_.begin() + index(row, 1), kColumns, Cell{' ', attribute_});
   continues_[row - 1] = false;
 }

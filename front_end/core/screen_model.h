@@ -21,7 +21,9 @@ struct MenuMark {
   bool operator==(const MenuMark&) const = default;
 };
 
-/// The 80 x 25 text screen; rows and columns count from 1 at the top left.
+/// The 80 x 25 text screen; rows and columns count from 1 at the top left. The operations that
+/// cannot fail say so (noexcept): the page's WebAssembly calls them for every character relayed
+/// without a trip through JavaScript, which a call that may throw costs there.
 class ScreenModel {
  public:
   static constexpr int kColumns = 80;     ///< Columns of the screen.
@@ -36,7 +38,7 @@ class ScreenModel {
   };
 
   /// Blanks rows 1 to 24 in the current colours and puts the cursor at row 1, column 1.
-  void clear_screen();
+  void clear_screen() noexcept;
 
   /// Sets the colours of later output; foreground 0-31 (16-31 blink), background 0-15.
   /// Out of range: PlatformFailure "Illegal function call".
@@ -52,13 +54,13 @@ class ScreenModel {
   void write(std::string_view cp437);
 
   /// Writes one character as console output: 7, 9-13 and 28-31 are controls, others glyphs.
-  void write_char(std::uint8_t byte);
+  void write_char(std::uint8_t byte) noexcept;
 
   /// Writes one character's glyph, whatever its code, and moves the cursor on.
-  void put_glyph(std::uint8_t byte);
+  void put_glyph(std::uint8_t byte) noexcept;
 
   /// Goes to column 1 of the next row, scrolling rows 1 to 24 when going down from row 24.
-  void new_line();
+  void new_line() noexcept;
 
   /// Says which rows form a menu, until the screen is cleared or scrolls.
   void mark_menu(const MenuMark& menu) { menu_ = menu; }
@@ -71,7 +73,7 @@ class ScreenModel {
   bool row_continues(int row) const { return continues_[row - 1]; }
 
   /// Asks for the bell; the renderer sounds it.
-  void ring_bell() { ++pending_bells_; }
+  void ring_bell() noexcept { ++pending_bells_; }
 
   /// Returns how many bells were asked for since the last call, and forgets them.
   int take_bells();
@@ -99,9 +101,9 @@ class ScreenModel {
  private:
   static int index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
   /// Moves rows 2-24 up by one and blanks row 24.
-  void scroll_window();
+  void scroll_window() noexcept;
   /// Fills a row with blanks in the current colours.
-  void blank_row(int row);
+  void blank_row(int row) noexcept;
 
   std::array<Cell, kColumns * kRows> cells_{};
   std::array<bool, kRows> continues_{};  // row_continues, for each row

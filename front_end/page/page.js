@@ -591,6 +591,10 @@
       return true;
     },
     inflate: (bytes, ends, room) => inflation.step(bytes, ends, room),
+    // The program's SHA-1 of a whole message (common/checksums/browser_sha1.cc): the browser's,
+    // which pages from file:// and HTTPS have.
+    sha1Available: () => Boolean(globalThis.crypto?.subtle?.digest),
+    sha1: async (bytes) => new Uint8Array(await crypto.subtle.digest('SHA-1', bytes)),
     ended: () => {
       program = null;
       waiting = false;

@@ -17,13 +17,17 @@ namespace {
 
 // Files of the in-memory file system (Emscripten's MEMFS) grow by doubling, as MEMFS grows them
 // below 1 MiB; above, it grows them by an eighth, and the copy of an image written in blocks
-// would be copied whole a dozen times on the way. The body is JavaScript.
+// would be copied whole a dozen times on the way. A file that grows past 64 KiB (the image's
+// copy, the patch) takes 4 MiB at once, room for the translated image: it is never copied to
+// grow again. The body is JavaScript.
 // clang-format off
 EM_JS(void, grow_in_memory_files_by_doubling, (), {
   const expand = MEMFS.expandFileStorage;
   MEMFS.expandFileStorage = (node, capacity) => {
     const previous = node.contents ? node.contents.length : 0;
-    expand(node, capacity > previous ? Math.max(capacity, 2 * previous) : capacity);
+    if (capacity <= previous) return expand(node, capacity);
+    const large = capacity > 64 * 1024 ? 4 * 1024 * 1024 : 0;
+    expand(node, Math.max(capacity, 2 * previous, large));
   };
 });
 // clang-format on

@@ -22,7 +22,6 @@ test('the menu, keys, taps, an image by the file button and the translated image
   await press(page, 'ArrowDown', 'Enter');
   await waitForRow(page, 6, 'Légalement, vous devez posseder la cartouche originale');
   await tap(page, 13, 40);
-  await tap(page, 13, 40);
   await waitForRow(page, 6, 'Korvath - Traduction Anglais');
   await (await page.$('#rom-file')).uploadFile(sampleImage);
   await page.waitForFunction(() => document.getElementById('rom-name').textContent === 'krv.smc');
