@@ -118,6 +118,7 @@ export async function openPage(browser, url = pageUrl, {viewport = null, beforeL
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(url);
   await waitForRow(page, 16, 'Quitter');
+  await page.waitForSelector('#screen-lines [role="option"]');  // the screen as text, painted
   return {page, requests, errors};
 }
 
