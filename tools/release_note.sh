@@ -43,6 +43,8 @@ Quel fichier prendre ?
   sur la page. Après « Patcher », le lien « Télécharger zozez.smc »
   enregistre l'image traduite. Rien ne quitte votre ordinateur : la page
   fonctionne sans connexion, ne se connecte à rien et n'envoie rien.
+  Sur un téléphone, ouvrez zozez.html sur http://veltrane.example.org :
+  zozez.smc arrive dans vos téléchargements (app Fichiers sur iPhone).
 EOF_NOTE
   if [ $# -eq 1 ]; then
     cat <<'EOF_NOTE'

@@ -212,7 +212,9 @@ TEST_F(MenuTest, ATapRunsTheEntryTapped) {
     expect_bars(c.selected);
     EXPECT_EQ(screen.menu(), (MenuMark{11, 6, 32, 16, c.selected}));
     EXPECT_EQ(row(6).substr(0, c.row_6.size()), c.row_6);
-    if (c.row_6.empty()) EXPECT_EQ(row(6), "");
+    if (c.row_6.empty()) {
+      EXPECT_EQ(row(6), "");
+    }
   }
   EXPECT_TRUE(run_key_texts({tap({16, 40})}));
   EXPECT_EQ(row(6).substr(0, 32), "Merci d'utiliser les traductions");
