@@ -538,7 +538,13 @@
       await input.wait(timeoutMs);
       waiting = false;
     },
-    draw: (cells, changedRows, row, column, continuedRows, menu) => {
+    // A moment for the browser: the keys and taps that it held while the program worked come in.
+    letEventsIn: () => new Promise((resolve) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => resolve();
+      channel.port2.postMessage(null);
+    }),
+        draw: (cells, changedRows, row, column, continuedRows, menu) => {
       screen.draw(cells, changedRows, row, column);
       textView.update(screen.cells, continuedRows, menu);
       paintSoon();

@@ -23,6 +23,10 @@ EM_ASYNC_JS(void, page_wait_for_event, (int timeout_ms), {
   await Module.page.waitForEvent(timeout_ms);
 });
 
+EM_ASYNC_JS(void, page_let_events_in, (), {
+  await Module.page.letEventsIn();
+});
+
 EM_JS(void, page_draw, (const std::uint8_t* cells, int size, int changed_rows, int cursor_row,
                         int cursor_column, int continued_rows, int menu_first_row, int menu_count,
                         int menu_column, int menu_width, int menu_selected), {
@@ -98,6 +102,10 @@ bool BrowserPage::take_event(std::string& event) {
 
 void BrowserPage::wait_for_event(int timeout_ms) {
   page_wait_for_event(timeout_ms);
+}
+
+void BrowserPage::let_events_in() {
+  page_let_events_in();
 }
 
 void BrowserPage::draw(const PageFrame& frame) {

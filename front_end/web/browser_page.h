@@ -25,6 +25,8 @@ class BrowserPage : public PageInput, public PageScreen, public PageOpener, publ
   bool take_event(std::string& event) override;
   /// Sleeps until the script queues an event or the time is over.
   void wait_for_event(int timeout_ms) override;
+  /// Returns to the browser for a moment, so that it hands over the events it held.
+  void let_events_in() override;
   /// Hands the frame to the script, which draws it on its canvas and as text.
   void draw(const PageFrame& frame) override;
   /// Hands a row's text to the script, which mirrors the screen as text.

@@ -397,6 +397,26 @@ test('several files given at once: the image among them is found and named', () 
   assert.ok(!refused.join('').includes('krv.smc'));
 }));
 
+// As the terminal does, the page drops the keys typed while Patcher works: ArrowUp and Enter typed
+// just after its Enter must not run "Quitter" once the work ends. The work is long enough here: a
+// search through several wrong images before the right one.
+test('keys typed while Patcher works are dropped', () => withPage(async (page) => {
+  const wrong = (fill) => Buffer.alloc(2097152, fill);
+  await drop(page, ['a.sfc', 'b.sfc', 'c.sfc', 'd.sfc', 'e.sfc', 'z.sfc'],
+             [wrong(1), wrong(2), wrong(3), wrong(4), wrong(5), headerlessImage()]);
+  // The keys go out without waiting for the page, which takes them when the program lets it.
+  const typed = [page.keyboard.press('Enter')];
+  await new Promise((resolve) => setTimeout(resolve, 20));
+  typed.push(page.keyboard.press('ArrowUp'), page.keyboard.press('Enter'));
+  await Promise.all(typed);
+  await rowsHolding(page, kSuccess);
+  await settle(page);
+  const rows = await screenRows(page);
+  assert.ok(rows.join('\n').includes(kSuccess), rows.join('\n'));
+  assert.deepEqual(await selectedEntries(page), ['Patcher']);
+  assert.equal(await page.$eval('#restart', (button) => button.hidden), true, 'the program still runs');
+}));
+
 // Where the browser can hand a file to another app, « Partager » stands beside the download and
 // hands it the result; where it cannot (Chromium on Linux), it is absent.
 test('« Partager » only where the browser shares files', async () => {
