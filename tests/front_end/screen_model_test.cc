@@ -260,11 +260,14 @@ TEST(ScreenModel, RowsJoinedByAWrapAreOneLine) {
   screen.write("c");  // the row written afresh from its start
   EXPECT_FALSE(screen.row_continues(2));
   EXPECT_TRUE(screen.row_continues(3));
-  screen.move_cursor(24, 1);
-  screen.print_line(std::string(85, 'd'));  // wraps from row 24: rows 1-24 scroll
-  EXPECT_FALSE(screen.row_continues(1)) << "the row above it scrolled away";
-  EXPECT_TRUE(screen.row_continues(2)) << "row 3 moved up";
-  EXPECT_TRUE(screen.row_continues(24));
+  ScreenModel scrolled;
+  scrolled.print_line(std::string(170, 'a'));
+  scrolled.move_cursor(24, 1);
+  scrolled.write(std::string(85, 'd'));  // wraps from row 24: rows 1-24 scroll once
+  EXPECT_FALSE(scrolled.row_continues(1)) << "the row above it scrolled away";
+  EXPECT_TRUE(scrolled.row_continues(2)) << "row 3 moved up";
+  EXPECT_FALSE(scrolled.row_continues(23));
+  EXPECT_TRUE(scrolled.row_continues(24));
   screen.move_cursor(25, 75);
   screen.write("eeeeeeeeee");  // row 25 wraps onto itself
   EXPECT_FALSE(screen.row_continues(25));

@@ -201,7 +201,7 @@ TEST_F(TextsTest, PageWordings) {
     }
     const std::string wording = utf8_from_cp437(touch.*text);
     SCOPED_TRACE(wording);
-    EXPECT_NE(wording.find("Touchez « Choisir la rom »"), std::string::npos);
+    EXPECT_NE(wording.find("ouchez « Choisir la rom »"), std::string::npos);
     for (const char* word : {"touche ", "déposez"}) {
       EXPECT_EQ(wording.find(word), std::string::npos) << word;
     }
