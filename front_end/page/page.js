@@ -435,14 +435,14 @@
   // The program's WebAssembly, which every instance is made from, and the pieces it carries.
   const wasm = dataBlock('program-wasm');
   const pieces = dataBlock('program-pieces');
-  // What the player gives: a file, a folder dropped, or a file that the browser could not read.
+  // What the player gives: a file, or a folder dropped.
   const kFile = 0;
   const kFolder = 1;
-  const kUnreadable = 2;
   let program = null;    // the running instance, null once it has ended
   let waiting = false;   // the program waits for a key or a tap, and can take files
   let toGive = false;    // files came while the program was busy: given when it next waits
-  let given = [];        // what was given last, [{name, kind, bytes}]: every new instance gets it
+  let given = [];        // what was given last, [{name, kind, file}]: every new instance gets it
+  let programFiles = []; // the set that the running instance knows, which it reads through
   let offered = null;    // the result offered, as a File
   let inflation = null;  // the program's inflater's stream
   let framePending = false;
@@ -463,27 +463,20 @@
     if (program) input.push('T' + row + ',' + column);
   }
 
-  // Hands the set given to an instance of the program, which keeps it in the player's folder. A
-  // file too large for the program's memory is handed over as one that could not be read: the
-  // program still knows which file the player gave.
+  // Hands the set given to an instance of the program: names, kinds and sizes. The program reads
+  // the bytes it needs through readGiven, a slice at a time: nothing is held here.
   function giveFiles(instance, files) {
+    programFiles = files;
     instance._zozez_start_given_set();
-    for (const file of files) {
-      const name = new TextEncoder().encode(file.name);
+    files.forEach((item, index) => {
+      const name = new TextEncoder().encode(item.name);
       const namePointer = instance._malloc(name.length + 1);
-      if (!namePointer) continue;
+      if (!namePointer) return;
       instance.HEAPU8.set(name, namePointer);
       instance.HEAPU8[namePointer + name.length] = 0;
-      const bytesPointer = instance._malloc(Math.max(file.bytes.length, 1));
-      if (bytesPointer) {
-        instance.HEAPU8.set(file.bytes, bytesPointer);
-        instance._zozez_give_file(namePointer, file.kind, bytesPointer, file.bytes.length);
-      } else {
-        instance._zozez_give_file(namePointer, kUnreadable, 0, 0);
-      }
-      instance._free(bytesPointer);
+      instance._zozez_give_file(namePointer, item.kind, item.file.size, index);
       instance._free(namePointer);
-    }
+    });
   }
 
   // Gives the running program the files that came, and wakes it as a key would.
@@ -493,22 +486,10 @@
     input.push('F');
   }
 
-  // Takes what the player gave at once: [{file, kind}].
-  async function takeFiles(items) {
-    const taken = [];
-    for (let {file, kind} of items) {
-      let bytes = new Uint8Array(0);
-      if (kind === kFile) {
-        try {
-          bytes = new Uint8Array(await file.arrayBuffer());
-        } catch (error) {
-          kind = kUnreadable;
-        }
-      }
-      taken.push({name: file.name, kind, bytes});
-    }
-    given = taken;
-    romName.textContent = taken.map((file) => file.name).join(', ');
+  // Takes what the player gave at once: [{file, kind}]. They are named at once; none is read.
+  function takeFiles(items) {
+    given = items.map(({file, kind}) => ({name: file.name, kind, file}));
+    romName.textContent = given.map((item) => item.name).join(', ');
     if (!program) return;
     // A program busy with the image keeps them until it next waits for the player.
     if (waiting) {
@@ -580,6 +561,15 @@
       return true;
     },
     withdrawDownload: withdraw,
+    // A slice of a file of the program's set; nothing when the browser cannot read it (the file
+    // changed or went on the player's disk).
+    readGiven: async (index, offset, count) => {
+      try {
+        return new Uint8Array(await programFiles[index].file.slice(offset, offset + count).arrayBuffer());
+      } catch (error) {
+        return new Uint8Array(0);
+      }
+    },
     showFileRequest: (shown) => {
       cancel.hidden = !shown;
       romButton.classList.toggle('asking', shown);

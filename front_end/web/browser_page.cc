@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+
 #include "front_end/core/cp437.h"
 #include "front_end/web/page_font.h"
 
@@ -66,6 +68,12 @@ EM_JS(int, page_offer_download, (const char* name, int name_length, const char* 
                                    HEAPU8.subarray(bytes, bytes + size)) ? 1 : 0;
 });
 
+EM_ASYNC_JS(int, page_read_given, (int index, double offset, int count, char* out), {
+  const bytes = await Module.page.readGiven(index, offset, count);
+  HEAPU8.set(bytes, out);
+  return bytes.length;
+});
+
 EM_JS(void, page_withdraw_download, (), {
   Module.page.withdrawDownload();
 });
@@ -101,6 +109,8 @@ bool BrowserPage::take_event(std::string& event) {
 }
 
 void BrowserPage::wait_for_event(int timeout_ms) {
+  // The program waits for the player: what it read of the files given can go.
+  page_given_files().forget_reads();
   page_wait_for_event(timeout_ms);
 }
 
@@ -139,6 +149,12 @@ void BrowserPage::withdraw() {
   page_withdraw_download();
 }
 
+std::int64_t BrowserPage::read(int index, std::int64_t offset, char* out, std::int64_t count) {
+  // A slice at a time of at most 16 MiB: the caller's buffer is smaller anyway.
+  const int slice = static_cast<int>(std::min<std::int64_t>(count, 16 * 1024 * 1024));
+  return page_read_given(index, static_cast<double>(offset), slice, out);
+}
+
 void BrowserPage::show_file_request(bool shown) {
   page_show_file_request(shown ? 1 : 0);
 }
@@ -160,7 +176,7 @@ PageConsoleSession::~PageConsoleSession() {
 }
 
 GivenFiles& page_given_files() {
-  static GivenFiles files("/player");
+  static GivenFiles files;
   return files;
 }
 

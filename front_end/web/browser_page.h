@@ -19,7 +19,11 @@
 namespace front_end {
 
 /// The page's script, behind the page's interfaces.
-class BrowserPage : public PageInput, public PageScreen, public PageOpener, public ResultOffer {
+class BrowserPage : public PageInput,
+                    public PageScreen,
+                    public PageOpener,
+                    public ResultOffer,
+                    public GivenFileSource {
  public:
   /// The oldest event that the script queued.
   bool take_event(std::string& event) override;
@@ -41,6 +45,9 @@ class BrowserPage : public PageInput, public PageScreen, public PageOpener, publ
   bool offer(std::string_view name, std::string_view bytes) override;
   /// Has the script take its download link away.
   void withdraw() override;
+  /// Reads a slice of a file given to the page, through the browser (File.slice), asleep until it
+  /// comes.
+  std::int64_t read(int index, std::int64_t offset, char* out, std::int64_t count) override;
   /// Shows (true) or hides (false) the script's controls of a request for a file.
   void show_file_request(bool shown);
   /// True when the page's screen is touched rather than pointed at with a mouse.
@@ -71,10 +78,12 @@ class PageConsoleSession : public ConsoleSession {
   PagePresenter presenter_{page_};
 };
 
-/// The files given to the page, in the in-memory player's folder: the one object that the
-/// script's calls (zozez_give_file) reach, since they come with no object of the program's, before
-/// the program starts as while it runs.
+/// The files given to the page: the one object that the script's calls (zozez_give_file) reach,
+/// since they come with no object of the program's, before the program starts as while it runs.
 GivenFiles& page_given_files();
+
+/// The folder of the in-memory file system where the program works.
+inline constexpr const char* kPageWorkFolder = "/player";
 
 /// The bytes of the block of pieces that the page carries (empty when it carries none).
 std::string page_pieces_block();

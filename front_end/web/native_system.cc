@@ -1,10 +1,11 @@
 // The page's services: its script's keyboard and screen, and the in-memory
-// file system (the player's folder, where the files given to the page go and
-// the installer works). The page's program makes its command interpreter
-// (PageCommandRunner) and its result offer (BrowserPage) itself.
+// file system (the folder where the installer works; the files given to the
+// page are read through the browser, web/given_files.h). The page's program makes its command
+// interpreter (PageCommandRunner) and its result offer (BrowserPage) itself.
 #include "front_end/core/native_system.h"
 
 #include <emscripten.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "front_end/core/byte_files/file_opener.h"
@@ -38,8 +39,9 @@ namespace front_end {
 
 bool prepare_process() {
   grow_in_memory_files_by_doubling();
-  // The player's folder is the current folder, as the folder of a given image is elsewhere.
-  return ::chdir(page_given_files().path().c_str()) == 0;
+  // The program works in a folder of its own, the current folder, as in the image's elsewhere.
+  ::mkdir(kPageWorkFolder, 0777);
+  return ::chdir(kPageWorkFolder) == 0;
 }
 
 GivenImage enter_folder_of_given_image(int /*argc*/, char** /*argv*/) {
@@ -73,14 +75,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zozez_start_given_set() {
   front_end::page_given_files().start_set();
 }
 
-/// Called by the page's script with each thing given: `kind` 0 for a file and its bytes, 1 for a
-/// folder, 2 for a file that the browser could not read. Keeps it in the player's folder under its
-/// name (UTF-8), beside the others of the set. Returns 1 when it is kept, 0 when it could not be
-/// written.
-extern "C" EMSCRIPTEN_KEEPALIVE int zozez_give_file(const char* utf8_name, int kind,
-                                                    const char* bytes, unsigned size) {
-  const auto given = kind == 1   ? front_end::GivenKind::kFolder
-                     : kind == 2 ? front_end::GivenKind::kUnreadable
-                                 : front_end::GivenKind::kFile;
-  return front_end::page_given_files().keep(utf8_name, given, bytes, size) ? 1 : 0;
+/// Called by the page's script with each thing given, number `index` of the set: `kind` 0 for a
+/// file of `size` bytes, 1 for a folder; its name in UTF-8. The program reads a file's bytes when
+/// it needs them.
+extern "C" EMSCRIPTEN_KEEPALIVE void zozez_give_file(const char* utf8_name, int kind, double size,
+                                                     int index) {
+  const auto given = kind == 1 ? front_end::GivenKind::kFolder : front_end::GivenKind::kFile;
+  front_end::page_given_files().add(utf8_name, given, static_cast<std::int64_t>(size), index);
 }

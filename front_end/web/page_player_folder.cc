@@ -58,7 +58,7 @@ bool PagePlayerFolder::same_file(std::string_view, std::string_view) {
 }
 
 std::unique_ptr<WorkFolder> PagePlayerFolder::make_work_folder(const WorkMark& mark) {
-  return std::make_unique<OfferingWorkFolder>(files_.make_work_folder(mark), offer_);
+  return std::make_unique<OfferingWorkFolder>(work_.make_work_folder(mark), offer_);
 }
 
 }  // namespace front_end

@@ -27,7 +27,7 @@ class ShownRequest {
 }  // namespace
 
 GivenImage image_of_given_files(const GivenFiles& files, const Texts& texts) {
-  const std::vector<std::string>& names = files.names();
+  const std::vector<std::string> names = files.names();
   if (names.empty()) return {};
   if (names.size() == 1) return GivenImage{names.front(), names.front()};
   // Several files are looked through as the files of a folder: krv.smc first.

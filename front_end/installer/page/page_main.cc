@@ -39,8 +39,8 @@ GivenImage page_image(Platform& platform, const Texts& texts) {
 // The page's system and the menu over it. A named function, not a lambda: the functions that may
 // wait for a key are named for Asyncify (waiting_functions.json).
 void run_page(Platform& platform, BrowserPage& page) {
-  const std::unique_ptr<PlayerFolder> files = open_current_folder();
-  PagePlayerFolder folder(*files, page);
+  const std::unique_ptr<PlayerFolder> work = open_current_folder();
+  PagePlayerFolder folder(page_given_files(), page, *work, page);
   const std::unique_ptr<CarriedPieces> pieces = page_pieces(open_own_program_file());
   InProcessTool tool;
   common::BrowserInflater inflater;

@@ -12,7 +12,6 @@
 #include "front_end/web/page_events.h"
 #include "tests/front_end/installer_platform.h"
 #include "tests/support/scripted_io.h"
-#include "tests/support/test_support.h"
 
 namespace front_end {
 namespace {
@@ -59,8 +58,7 @@ class RecordedControls : public FileRequestControls {
 
 class ImageRequestTest : public ::testing::Test {
  protected:
-  test_support::TempDir dir;
-  GivenFiles files{dir.file("player")};
+  GivenFiles files;
   Texts texts = page_texts(build_texts(), true);
   ScreenModel screen;
   PageKeys keys;
@@ -70,7 +68,8 @@ class ImageRequestTest : public ::testing::Test {
 
   void give(std::initializer_list<const char*> names) {
     files.start_set();
-    for (const char* name : names) files.keep(name, GivenKind::kFile, "x", 1);
+    int index = 0;
+    for (const char* name : names) files.add(name, GivenKind::kFile, 1, index++);
   }
 };
 
