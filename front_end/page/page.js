@@ -683,6 +683,12 @@
     start();
   });
   window.addEventListener('resize', fit);
+  // The words and the controls take more room when a download or the names given show.
+  if (window.ResizeObserver) {
+    const watch = new ResizeObserver(fit);
+    watch.observe(about);
+    watch.observe(controls);
+  }
   fit();
   start();
 })();

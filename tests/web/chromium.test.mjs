@@ -43,8 +43,15 @@ async function waitForLine(page, text) {
       .catch(async () => assert.fail(`no line "${text}"; the screen:\n${(await screenRows(page)).join('\n')}`));
 }
 
-// The menu's entries that the screen as text marks selected.
-function selectedEntries(page) {
+// Waits until the browser has painted what the program showed: the screen as text is drawn with
+// the canvas, once a frame.
+function painted(page) {
+  return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
+// The menu's entries that the screen as text marks selected, once painted.
+async function selectedEntries(page) {
+  await painted(page);
   return page.$$eval('#screen-lines [role="listbox"] [role="option"][aria-selected="true"]',
                      (entries) => entries.map((entry) => entry.textContent));
 }
@@ -151,6 +158,7 @@ test('on a phone: readable text, no sideways scrolling, one tap per entry', () =
   assert.ok(help.height > 30, 'on two lines');
   await page.tap('#screen-lines [role="option"]:nth-child(3)');
   await waitForRow(page, 6, 'Korvath - Traduction Anglais');
+  await painted(page);
   // The text that wrapped on the screen's rows is one line, in the screen's colours.
   const info = await page.$eval('#screen-lines .line:nth-of-type(5)', (line) => ({
     text: line.textContent, colour: getComputedStyle(line.firstElementChild).color}));
