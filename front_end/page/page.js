@@ -520,7 +520,8 @@
       waiting = false;
     },
     // A moment for the browser: the keys and taps that it held while the program worked come in.
-    letEventsIn: () => new Promise((resolve) => {
+    // Where the browser tells that it holds none (Chromium), no moment is needed.
+    letEventsIn: () => navigator.scheduling?.isInputPending?.() === false ? undefined : new Promise((resolve) => {
       const channel = new MessageChannel();
       channel.port1.onmessage = () => resolve();
       channel.port2.postMessage(null);
