@@ -94,7 +94,7 @@ bool is_translated_image(const Checksums& sums, const distribution::ImageKnowled
 
 ImageSearch find_image(PlayerFolder& folder, const std::string& first, bool first_was_given,
                        const distribution::ImageKnowledge& image, common::Inflater& inflater,
-                       const SearchProgress& progress) {
+                       const SearchProgress& progress, bool reads_other_lengths) {
   ImageSearch search;
   search.image = {first, false, "", 0, 0};
   search.first_kind = folder.kind_of(first);
@@ -112,6 +112,13 @@ ImageSearch find_image(PlayerFolder& folder, const std::string& first, bool firs
           search.kind =
               candidate.length == kHeaderedImageLength ? ImageKind::kMatching : ImageKind::kOther;
           return search;
+        }
+        const bool other_length =
+            !has_image_length(candidate.length) &&
+            static_cast<std::uint64_t>(candidate.length) != image.translated_length;
+        if (other_length && !reads_other_lengths) {
+          search.first_refused_by_length = true;
+          continue;
         }
         const Look look = look_at(folder, candidate, image, inflater);
         note_fault(search, look.fault, screen_name(candidate));

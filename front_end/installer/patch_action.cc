@@ -128,8 +128,8 @@ std::string refusal_of(const Texts& texts, const ImageSearch& search, bool given
     return unreadable_image_line(texts, name, search.first_kind, given);
   }
   if (search.first_holds_no_image) return empty_archive_line(texts, name);
-  if (!search.first_read) return vanished_line(texts, name);
-  with_checksum = knowledge.known != 0;
+  if (!search.first_read && !search.first_refused_by_length) return vanished_line(texts, name);
+  with_checksum = knowledge.known != 0 && !search.first_refused_by_length;
   return image_error_line(texts, name);
 }
 
@@ -155,15 +155,17 @@ void patch_image(Platform& platform, const Texts& texts, InstallerSystem& system
   const std::string first = given.given() ? given.name : utf8_from_cp437(texts.source_image_name);
   bool searching = false;
   const bool only_first = given.given() && !given.with_others;
-  const ImageSearch search =
-      find_image(system.folder, first, only_first, knowledge, system.inflater, [&] {
+  const ImageSearch search = find_image(
+      system.folder, first, only_first, knowledge, system.inflater,
+      [&] {
         if (searching) return;
         searching = true;
         draw_header(platform, texts);
         platform.print_line("");
         platform.print_line(texts.search_text);
         platform.present();  // reading the folder's files takes a while
-      });
+      },
+      system.reads_other_lengths);
   if (search.kind == ImageKind::kTranslated) {
     draw_header(platform, texts);
     platform.print_line("");

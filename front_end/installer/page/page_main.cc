@@ -44,7 +44,8 @@ void run_page(Platform& platform, BrowserPage& page) {
   const std::unique_ptr<CarriedPieces> pieces = page_pieces(open_own_program_file());
   InProcessTool tool;
   common::BrowserInflater inflater;
-  InstallerSystem system{folder, *pieces, tool, inflater, page_image};
+  // A file of any other length than an image's is refused unread: it may be a set of gigabytes.
+  InstallerSystem system{folder, *pieces, tool, inflater, page_image, false};
   run_front_end(platform, page_texts(build_texts(), page.touch_screen()), system);
 }
 
