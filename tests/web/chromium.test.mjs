@@ -10,8 +10,8 @@ import {after, before, test} from 'node:test';
 import {
   assertPhoneLayout, cellColour, crc32Text, downloadInto, downloaded, headerlessImage, imageFile,
   kDesktop, kFirstScreen, kPhone, launchChromium, measureLayout, openPage, pagePath, pageUrl, press,
-  sampleImage, screenRows, servePage, settle, tap, temporaryFolder, translatedImage, waitForRow,
-  zippedImage,
+  sampleImage, screenRows, servePage, settle, sparseFile, tap, temporaryFolder, translatedImage,
+  waitForRow, zippedImage,
 } from './harness.mjs';
 
 let browser;
@@ -423,6 +423,23 @@ test('keys typed while Patcher works are dropped', () => withPage(async (page) =
   assert.ok(rows.join('\n').includes(kSuccess), rows.join('\n'));
   assert.deepEqual(await selectedEntries(page), ['Patcher']);
   assert.equal(await page.$eval('#restart', (button) => button.hidden), true, 'the program still runs');
+}));
+
+// A file of 1.5 GB given (a console set) is refused from its length, unread, in the words of a
+// wrong image; given with the image, it is passed over and the image is used.
+test('a file of 1.5 GB is refused from its size, unread', () => withPage(async (page) => {
+  const set = sparseFile('Console (1.5 Go).bin', 1.5e9);
+  await (await page.$('#rom-file')).uploadFile(set);
+  await page.waitForFunction(() => document.getElementById('rom-name').textContent === 'Console (1.5 Go).bin');
+  await press(page, 'Enter');
+  await waitForLine(page, 'La rom (Console (1.5 Go).bin) est introuvable ou ne correspond pas au patch ' +
+                    'à appliquer. Vérifiez qu\'il s\'agit de la bonne version de la rom, ou donnez-en une ' +
+                    'autre à la page (bouton « Choisir la rom », ou déposez-la sur la page).');
+  assert.ok(!(await screenRows(page)).join('').includes('CRC32'), 'no CRC-32: nothing was read');
+  await (await page.$('#rom-file')).uploadFile(set, imageFile('Korvath.sfc', headerlessImage()));
+  await page.waitForFunction(() => document.getElementById('rom-name').textContent.endsWith('Korvath.sfc'));
+  await press(page, 'Enter');
+  assert.equal((await rowsHolding(page, kSuccess))[5], 'Rom utilisée : Korvath.sfc');
 }));
 
 // Where the browser can hand a file to another app, « Partager » stands beside the download and

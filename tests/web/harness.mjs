@@ -244,6 +244,17 @@ export function imageFile(name, bytes) {
   return file;
 }
 
+/**
+ * A file of `length` bytes of zeros as `name` in a fresh temporary folder, sparse: it takes no
+ * room on disk and nothing of it is held here. Returns its path.
+ */
+export function sparseFile(name, length) {
+  const file = path.join(temporaryFolder(), name);
+  fs.closeSync(fs.openSync(file, 'w'));
+  fs.truncateSync(file, length);
+  return file;
+}
+
 /** The sample image without its 512-byte copier header, as a .sfc dump has it. */
 export function headerlessImage() {
   return fs.readFileSync(sampleImage).subarray(512);
