@@ -21,6 +21,28 @@ using test_support::read_file;
 using test_support::write_file;
 namespace fs = std::filesystem;
 
+// The player's folder as the system gives it, for a test to change a part of.
+class ForwardingFolder : public PlayerFolder {
+ public:
+  explicit ForwardingFolder(PlayerFolder& real) : real_(real) {}
+  std::vector<FolderEntry> regular_files() override { return real_.regular_files(); }
+  NameKind kind_of(std::string_view name) override { return real_.kind_of(name); }
+  std::unique_ptr<RandomAccessFile> open_for_reading(std::string_view name) override {
+    return real_.open_for_reading(name);
+  }
+  bool same_file(std::string_view a, std::string_view b) override { return real_.same_file(a, b); }
+  std::unique_ptr<FolderLock> lock() override { return real_.lock(); }
+  void remove_abandoned_work(const WorkMark& mark, const std::vector<std::string>& names) override {
+    real_.remove_abandoned_work(mark, names);
+  }
+  std::unique_ptr<WorkFolder> make_work_folder(const WorkMark& mark) override {
+    return real_.make_work_folder(mark);
+  }
+
+ private:
+  PlayerFolder& real_;
+};
+
 // The distribution knows the image: any dump of it is found and checked by its content.
 class KnownImageTest : public PatchActionFixture {
  protected:
@@ -146,26 +168,13 @@ TEST_F(KnownImageTest, WrongDumpIsRefusedWithItsChecksum) {
 // translated image, of a length of its own, is still read and said translated.
 TEST_F(KnownImageTest, AFileOfAnotherLengthRefusedUnread) {
   // The player's folder as the system gives it, counting the bytes read from its files.
-  class CountingFolder : public PlayerFolder {
+  class CountingFolder : public ForwardingFolder {
    public:
-    explicit CountingFolder(PlayerFolder& real) : real_(real) {}
+    using ForwardingFolder::ForwardingFolder;
     std::int64_t bytes_read = 0;
-    std::vector<FolderEntry> regular_files() override { return real_.regular_files(); }
-    NameKind kind_of(std::string_view name) override { return real_.kind_of(name); }
     std::unique_ptr<RandomAccessFile> open_for_reading(std::string_view name) override {
-      std::unique_ptr<RandomAccessFile> file = real_.open_for_reading(name);
+      std::unique_ptr<RandomAccessFile> file = ForwardingFolder::open_for_reading(name);
       return file ? std::make_unique<CountedFile>(std::move(file), bytes_read) : nullptr;
-    }
-    bool same_file(std::string_view a, std::string_view b) override {
-      return real_.same_file(a, b);
-    }
-    std::unique_ptr<FolderLock> lock() override { return real_.lock(); }
-    void remove_abandoned_work(const WorkMark& mark,
-                               const std::vector<std::string>& names) override {
-      real_.remove_abandoned_work(mark, names);
-    }
-    std::unique_ptr<WorkFolder> make_work_folder(const WorkMark& mark) override {
-      return real_.make_work_folder(mark);
     }
 
    private:
@@ -187,7 +196,6 @@ TEST_F(KnownImageTest, AFileOfAnotherLengthRefusedUnread) {
       std::unique_ptr<RandomAccessFile> file_;
       std::int64_t& count_;
     };
-    PlayerFolder& real_;
   };
   CountingFolder folder(system().folder);
   InstallerSystem unread{
@@ -294,31 +302,17 @@ esac
 TEST_F(KnownImageTest, ImageThatVanishesOrChangesMidRunIsRefused) {
   // The player's folder as the system gives it, but the image changes between the search and
   // the copy.
-  class ChangingFolder : public PlayerFolder {
+  class ChangingFolder : public ForwardingFolder {
    public:
     ChangingFolder(PlayerFolder& real, std::function<void()> change)
-        : real_(real), change_(std::move(change)) {}
-    std::vector<FolderEntry> regular_files() override { return real_.regular_files(); }
-    NameKind kind_of(std::string_view name) override { return real_.kind_of(name); }
-    std::unique_ptr<RandomAccessFile> open_for_reading(std::string_view name) override {
-      return real_.open_for_reading(name);
-    }
-    bool same_file(std::string_view a, std::string_view b) override {
-      return real_.same_file(a, b);
-    }
-    std::unique_ptr<FolderLock> lock() override { return real_.lock(); }
-    void remove_abandoned_work(const WorkMark& mark,
-                               const std::vector<std::string>& names) override {
-      real_.remove_abandoned_work(mark, names);
-    }
+        : ForwardingFolder(real), change_(std::move(change)) {}
     // The search is over when the work begins: the image changes then, before it is copied.
     std::unique_ptr<WorkFolder> make_work_folder(const WorkMark& mark) override {
       change_();
-      return real_.make_work_folder(mark);
+      return ForwardingFolder::make_work_folder(mark);
     }
 
    private:
-    PlayerFolder& real_;
     std::function<void()> change_;
   };
   const struct {
