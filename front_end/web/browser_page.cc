@@ -63,9 +63,19 @@ EM_JS(void, page_program_ended, (), {
   Module.page.ended();
 });
 
-EM_JS(int, page_offer_download, (const char* name, int name_length, const char* bytes, int size), {
+// The file's bytes as the in-memory file system holds them, without a copy into the program's
+// memory: the script copies them once, into the download.
+EM_JS(int, page_offer_download, (const char* name, int name_length, const char* file,
+                                 int file_length), {
+  let node;
+  try {
+    node = FS.lookupPath(UTF8ToString(file, file_length)).node;
+  } catch (error) {
+    return 0;
+  }
+  if (!node.contents) return 0;
   return Module.page.offerDownload(UTF8ToString(name, name_length),
-                                   HEAPU8.subarray(bytes, bytes + size)) ? 1 : 0;
+                                   node.contents.subarray(0, node.usedBytes)) ? 1 : 0;
 });
 
 EM_ASYNC_JS(int, page_read_given, (int index, double offset, int count, char* out), {
@@ -140,9 +150,9 @@ void BrowserPage::follow_link(std::string_view url) {
   page_follow_link(url.data(), static_cast<int>(url.size()));
 }
 
-bool BrowserPage::offer(std::string_view name, std::string_view bytes) {
-  return page_offer_download(name.data(), static_cast<int>(name.size()), bytes.data(),
-                             static_cast<int>(bytes.size())) != 0;
+bool BrowserPage::offer(std::string_view name, std::string_view file) {
+  return page_offer_download(name.data(), static_cast<int>(name.size()), file.data(),
+                             static_cast<int>(file.size())) != 0;
 }
 
 void BrowserPage::withdraw() {

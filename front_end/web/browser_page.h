@@ -41,8 +41,8 @@ class BrowserPage : public PageInput,
   void open_in_new_tab(std::string_view url) override;
   /// Follows a link in place, for an address that another program takes (mailto:).
   void follow_link(std::string_view url) override;
-  /// Hands the bytes to the script, which offers them through its download link.
-  bool offer(std::string_view name, std::string_view bytes) override;
+  /// Hands the file's bytes to the script, which offers them through its download link.
+  bool offer(std::string_view name, std::string_view file) override;
   /// Has the script take its download link away.
   void withdraw() override;
   /// Reads a slice of a file given to the page, through the browser (File.slice), asleep until it

@@ -18,9 +18,9 @@ class ResultOffer {
   /// Destroys the offer.
   virtual ~ResultOffer() = default;
 
-  /// Offers `bytes` as a download named `name` (UTF-8) in place of any earlier offer; false
-  /// when it cannot.
-  virtual bool offer(std::string_view name, std::string_view bytes) = 0;
+  /// Offers the bytes of the file `file` of the current folder as a download named `name` (both
+  /// UTF-8), in place of any earlier offer; false when it cannot (no such file).
+  virtual bool offer(std::string_view name, std::string_view file) = 0;
 
   /// Withdraws the offer, if any: nothing is offered any more.
   virtual void withdraw() = 0;

@@ -397,11 +397,11 @@ test('several files given at once: the image among them is found and named', () 
   await drop(page, ['zzz.smc', 'krv.smc'], [fs.readFileSync(sampleImage), fs.readFileSync(sampleImage)]);
   await press(page, 'Enter');
   assert.equal((await rowsHolding(page, kSuccess))[5], 'Application de zozez.ips...');
-  // None of them: the refusal names a file that was given, never krv.smc.
+  // None of them: the refusal names a file that was given (the first by name, refused from its
+  // length), never krv.smc.
   await drop(page, ['b.sfc', 'a.sfc'], [Buffer.alloc(2097152, 1), Buffer.alloc(10, 2)]);
   await press(page, 'Enter');
-  const refused = await rowsHolding(page, 'CRC32 de la rom');
-  assert.match(refused[5], /^La rom \(a\.sfc\) est introuvable ou ne correspond pas/);
+  const refused = await rowsHolding(page, 'La rom (a.sfc) est introuvable ou ne correspond pas');
   assert.ok(!refused.join('').includes('krv.smc'));
 }));
 

@@ -19,8 +19,9 @@ using test_support::read_file;
 // Records what the page would offer; refuses when told to.
 class RecordedOffer : public ResultOffer {
  public:
-  bool offer(std::string_view name, std::string_view bytes) override {
-    offers.emplace_back(name, bytes);
+  bool offer(std::string_view name, std::string_view file) override {
+    if (!file_exists(std::string(file))) return false;
+    offers.emplace_back(name, read_file(std::string(file)));
     return accepts;
   }
   void withdraw() override { offers.clear(); }
