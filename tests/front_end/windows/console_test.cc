@@ -137,7 +137,8 @@ TEST_F(ConsoleTest, RendererWritesCellsAtTheWindowsTopLeft) {
   model.set_colors(16 + 14, 4);  // blinking yellow on red
   model.write("Z");
   model.move_cursor(5, 3);
-  ConsoleRenderer renderer(output_);
+  ScreenBufferCells screen_buffer(output_);
+  ConsoleRenderer renderer(screen_buffer);
   renderer.present(model);
 
   CONSOLE_SCREEN_BUFFER_INFO info{};
