@@ -20,10 +20,13 @@ function watchFirstScreen() {
   }).observe(document, {childList: true, subtree: true, characterData: true});
 }
 
-async function medianFirstScreen(browser, url) {
+const kPhone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+
+async function medianFirstScreen(browser, url, viewport = null) {
   const times = [];
   for (let load = 0; load < kLoads; ++load) {
     const page = await browser.newPage();
+    if (viewport) await page.setViewport(viewport);
     await page.evaluateOnNewDocument(watchFirstScreen);
     await page.goto(url);
     await page.waitForFunction(() => window.firstScreen !== undefined, {polling: 10});
@@ -47,14 +50,17 @@ const browser = await launchChromium();
 try {
   const floor = floorPage();
   const floorBefore = await medianFirstScreen(browser, pathToFileURL(floor).href);
-  const page = await medianFirstScreen(browser, pathToFileURL(pagePath).href);
+  const desktop = await medianFirstScreen(browser, pathToFileURL(pagePath).href);
+  const phone = await medianFirstScreen(browser, pathToFileURL(pagePath).href, kPhone);
   const floorAfter = await medianFirstScreen(browser, pathToFileURL(floor).href);
   fs.rmSync(path.dirname(floor), {recursive: true});
   const lowest = Math.min(floorBefore, floorAfter);
-  const verdict = page <= 300 ? 'meets' : 'MISSES';
-  console.log(`${'page: load to first screen (floor: same size, rows written at once)'.padEnd(70)}` +
-              ` ${page.toFixed(1).padStart(7)} ms  floor ${lowest.toFixed(1).padStart(6)} ms` +
-              `  ratio ${(page / lowest).toFixed(2)}x  (${verdict} goal 300 ms)`);
+  for (const [where, time] of [['desktop', desktop], ['phone', phone]]) {
+    const verdict = time <= 300 ? 'meets' : 'MISSES';
+    console.log(`${`page: first screen, ${where} (floor: same size, rows at once)`.padEnd(70)}` +
+                ` ${time.toFixed(1).padStart(7)} ms  floor ${lowest.toFixed(1).padStart(6)} ms` +
+                `  ratio ${(time / lowest).toFixed(2)}x  (${verdict} goal 300 ms)`);
+  }
   console.log(`  ${fs.statSync(pagePath).size} bytes; floor ${floorBefore.toFixed(1)} / ` +
               `${floorAfter.toFixed(1)} ms before / after; median of ${kLoads} loads each`);
 } finally {

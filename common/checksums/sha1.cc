@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/checksums/kernels.h"
+#include "common/checksums/system_sha1.h"
 
 namespace common {
 
@@ -19,11 +20,30 @@ Sha1Kernel fastest_sha1_kernel() {
 
 }  // namespace
 
-Sha1::Sha1() : state_{0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0} {}
+Sha1::Sha1()
+    : holding_(system_sha1_available()),
+      state_{0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0} {}
 
 void Sha1::update(const void* bytes, std::size_t count) {
   if (count == 0) return;
   const auto* p = static_cast<const std::uint8_t*>(bytes);
+  if (holding_ && held_.size() + count <= kLongestHeld) {
+    held_.insert(held_.end(), p, p + count);
+    return;
+  }
+  stop_holding();
+  compress(p, count);
+}
+
+void Sha1::stop_holding() {
+  if (!holding_) return;
+  holding_ = false;
+  const std::vector<std::uint8_t> held = std::move(held_);
+  compress(held.data(), held.size());
+}
+
+void Sha1::compress(const std::uint8_t* p, std::size_t count) {
+  if (count == 0) return;
   total_bytes_ += count;
   if (block_used_ > 0) {
     const std::size_t take = std::min(count, block_.size() - block_used_);
@@ -44,14 +64,24 @@ void Sha1::update(const void* bytes, std::size_t count) {
 }
 
 Sha1Digest Sha1::finish() {
+  if (holding_) {
+    Sha1Digest digest;
+    const bool digested = system_sha1(held_.data(), held_.size(), digest);
+    if (digested) {
+      holding_ = false;
+      std::vector<std::uint8_t>().swap(held_);
+      return digest;
+    }
+    stop_holding();
+  }
   const std::uint64_t bits = total_bytes_ * 8;
   const std::uint8_t one_bit = 0x80;
-  update(&one_bit, 1);
+  compress(&one_bit, 1);
   const std::uint8_t zero = 0;
-  while (block_used_ != 56) update(&zero, 1);
+  while (block_used_ != 56) compress(&zero, 1);
   std::uint8_t length[8];
   for (int i = 0; i < 8; ++i) length[i] = static_cast<std::uint8_t>(bits >> (56 - 8 * i));
-  update(length, sizeof length);
+  compress(length, sizeof length);
   Sha1Digest digest;
   for (int i = 0; i < 5; ++i) {
     for (int j = 0; j < 4; ++j)

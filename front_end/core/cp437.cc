@@ -119,6 +119,12 @@ std::vector<Utf8ToCp437Decoder::Char> Utf8ToCp437Decoder::decode(bool at_end) {
   out.reserve(pending_.size());
   std::size_t i = 0;
   while (i < pending_.size()) {
+    // ASCII, most of what programs write, without a call for each character.
+    if (const auto byte = static_cast<std::uint8_t>(pending_[i]); byte < 0x80) {
+      out.push_back({byte, true});
+      ++i;
+      continue;
+    }
     const Utf8Char c = first_utf8_char(std::string_view(pending_).substr(i), at_end);
     if (c.kind == Utf8Char::Kind::kIncomplete) break;
     out.push_back({c.byte, c.kind == Utf8Char::Kind::kAscii});

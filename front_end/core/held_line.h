@@ -29,10 +29,12 @@ class HeldLine {
   bool held() const { return held_; }
 
  private:
+  // Both are inlined into the loops over the characters: in the page's WebAssembly, a call that
+  // may throw costs a trip through JavaScript, and the tool's output is many characters.
   /// Takes one character; what it lets through goes to `out`.
-  void take(const Char& c, std::vector<Char>& out);
+  [[gnu::always_inline]] inline void take(const Char& c, std::vector<Char>& out);
   /// Gives back what was kept as the start of the held line.
-  void release(std::vector<Char>& out);
+  [[gnu::always_inline]] inline void release(std::vector<Char>& out);
 
   std::string text_;
   std::vector<Char> kept_;     // the start of a line that matches the text so far

@@ -45,6 +45,10 @@ void Platform::print_line(std::string_view text) {
   screen_.print_line(text);
 }
 
+void Platform::mark_menu(const MenuMark& menu) {
+  screen_.mark_menu(menu);
+}
+
 std::string Platform::read_key() {
   return next_key(false);
 }

@@ -59,6 +59,10 @@ class Platform {
   /// Prints a CP437 text at the cursor, then goes to column 1 of the next row.
   void print_line(std::string_view text);
 
+  /// Says which rows were just drawn as a menu, and which entry is selected, for the screens
+  /// that show menus as entries of their own (the page's text); until the screen is cleared.
+  void mark_menu(const MenuMark& menu);
+
   /// The key waiting, without waiting: "" for none, one character, or "\0" and a scan code.
   std::string read_key();
 

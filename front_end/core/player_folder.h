@@ -39,7 +39,9 @@ struct GivenImage {
   std::string name;             ///< its name in the player's folder, as the system spells it
   std::string as_given;         ///< the path as the player gave it, for the lines that name it
   bool folder_missing = false;  ///< the path's folder does not exist or cannot be entered
-  bool too_large = false;       ///< a file too large for the system to read: refused by its size
+  bool with_others = false;     ///< other files were given with it: they are tried after it, as
+                                ///< the files of a folder are
+  bool declined = false;        ///< nothing given: the player was asked for an image, and gave none
   /// True when the player named an image.
   bool given() const { return !as_given.empty(); }
 };

@@ -11,8 +11,9 @@ namespace {
 constexpr int kTabWidth = 8;
 }  // namespace
 
-void ScreenModel::clear_screen() {
+void ScreenModel::clear_screen() noexcept {
   for (int row = 1; row <= kWindowRows; ++row) blank_row(row);
+  menu_ = MenuMark{};
   row_ = 1;
   column_ = 1;
   wrap_pending_ = false;
@@ -44,7 +45,7 @@ void ScreenModel::write(std::string_view cp437) {
   for (char c : cp437) write_char(static_cast<std::uint8_t>(c));
 }
 
-void ScreenModel::write_char(std::uint8_t byte) {
+void ScreenModel::write_char(std::uint8_t byte) noexcept {
   switch (byte) {
     case 7:
       ring_bell();
@@ -86,8 +87,12 @@ void ScreenModel::write_char(std::uint8_t byte) {
   wrap_pending_ = false;
 }
 
-void ScreenModel::put_glyph(std::uint8_t byte) {
-  if (wrap_pending_) new_line();
+void ScreenModel::put_glyph(std::uint8_t byte) noexcept {
+  const bool wrapped = wrap_pending_;
+  if (wrapped) new_line();
+  // A row is one line with the row above when its first column came by a wrap (row 25, outside
+  // the window, wraps onto itself).
+  if (column_ == 1) continues_[row_ - 1] = wrapped && row_ != kRows;
   cells_[index(row_, column_)] = Cell{byte, attribute_};
   if (column_ < kColumns) {
     ++column_;
@@ -96,7 +101,7 @@ void ScreenModel::put_glyph(std::uint8_t byte) {
   }
 }
 
-void ScreenModel::new_line() {
+void ScreenModel::new_line() noexcept {
   column_ = 1;
   wrap_pending_ = false;
   if (row_ < kWindowRows) {
@@ -134,13 +139,17 @@ std::string ScreenModel::dump() const {
   return text;
 }
 
-void ScreenModel::scroll_window() {
+void ScreenModel::scroll_window() noexcept {
   std::copy(cells_.begin() + kColumns, cells_.begin() + kWindowRows * kColumns, cells_.begin());
+  std::copy(continues_.begin() + 1, continues_.begin() + kWindowRows, continues_.begin());
+  continues_[0] = false;
   blank_row(kWindowRows);
+  menu_ = MenuMark{};
 }
 
-void ScreenModel::blank_row(int row) {
+void ScreenModel::blank_row(int row) noexcept {
   std::fill_n(cells_.begin() + index(row, 1), kColumns, Cell{' ', attribute_});
+  continues_[row - 1] = false;
 }
 
 }  // namespace front_end

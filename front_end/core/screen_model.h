@@ -10,7 +10,20 @@
 
 namespace front_end {
 
-/// The 80 x 25 text screen; rows and columns count from 1 at the top left.
+/// Rows that the program drew as a menu, one entry a row, and the entry selected: what a screen
+/// that is not a grid of cells (the page's text, a screen reader) needs to show them as entries.
+struct MenuMark {
+  int first_row = 0;  ///< The first entry's row, 1-25; 0: no menu is shown.
+  int count = 0;      ///< How many entries, one a row from first_row down.
+  int column = 1;     ///< The first column of every entry's bar.
+  int width = 0;      ///< The columns of every entry's bar.
+  int selected = 0;   ///< The entry selected, 1 to count.
+  bool operator==(const MenuMark&) const = default;
+};
+
+/// The 80 x 25 text screen; rows and columns count from 1 at the top left. The operations that
+/// cannot fail say so (noexcept): the page's WebAssembly calls them for every character relayed
+/// without a trip through JavaScript, which a call that may throw costs there.
 class ScreenModel {
  public:
   static constexpr int kColumns = 80;     ///< Columns of the screen.
@@ -25,7 +38,7 @@ class ScreenModel {
   };
 
   /// Blanks rows 1 to 24 in the current colours and puts the cursor at row 1, column 1.
-  void clear_screen();
+  void clear_screen() noexcept;
 
   /// Sets the colours of later output; foreground 0-31 (16-31 blink), background 0-15.
   /// Out of range: PlatformFailure "Illegal function call".
@@ -41,16 +54,26 @@ class ScreenModel {
   void write(std::string_view cp437);
 
   /// Writes one character as console output: 7, 9-13 and 28-31 are controls, others glyphs.
-  void write_char(std::uint8_t byte);
+  void write_char(std::uint8_t byte) noexcept;
 
   /// Writes one character's glyph, whatever its code, and moves the cursor on.
-  void put_glyph(std::uint8_t byte);
+  void put_glyph(std::uint8_t byte) noexcept;
 
   /// Goes to column 1 of the next row, scrolling rows 1 to 24 when going down from row 24.
-  void new_line();
+  void new_line() noexcept;
+
+  /// Says which rows form a menu, until the screen is cleared or scrolls.
+  void mark_menu(const MenuMark& menu) { menu_ = menu; }
+
+  /// The menu shown, as last marked; first_row 0 when none.
+  const MenuMark& menu() const { return menu_; }
+
+  /// True when the text of the row came onto it by wrapping past the last column of the row
+  /// above: the two rows are one line.
+  bool row_continues(int row) const { return continues_[row - 1]; }
 
   /// Asks for the bell; the renderer sounds it.
-  void ring_bell() { ++pending_bells_; }
+  void ring_bell() noexcept { ++pending_bells_; }
 
   /// Returns how many bells were asked for since the last call, and forgets them.
   int take_bells();
@@ -78,11 +101,13 @@ class ScreenModel {
  private:
   static int index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
   /// Moves rows 2-24 up by one and blanks row 24.
-  void scroll_window();
+  void scroll_window() noexcept;
   /// Fills a row with blanks in the current colours.
-  void blank_row(int row);
+  void blank_row(int row) noexcept;
 
   std::array<Cell, kColumns * kRows> cells_{};
+  std::array<bool, kRows> continues_{};  // row_continues, for each row
+  MenuMark menu_;
   int row_ = 1;
   int column_ = 1;
   bool wrap_pending_ = false;  // the last column was written; the next glyph starts a new row

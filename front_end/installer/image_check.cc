@@ -73,7 +73,7 @@ void note_fault(ImageSearch& search, common::ZipFault fault, const std::string& 
 
 ImageSearch find_image(PlayerFolder& folder, const std::string& first, bool first_was_given,
                        const common::ImageKnowledge& image, common::Inflater& inflater,
-                       const SearchProgress& progress) {
+                       const SearchProgress& progress, bool reads_other_lengths) {
   ImageSearch search;
   search.image = {first, false, "", 0, 0};
   search.first_kind = folder.kind_of(first);
@@ -94,6 +94,13 @@ ImageSearch find_image(PlayerFolder& folder, const std::string& first, bool firs
         }
         // An archive of many members is a search of its own, as long as the folder's.
         if (&candidate != &candidates.front() && progress) progress();
+        const bool other_length =
+            !common::has_image_length(candidate.length) &&
+            static_cast<std::uint64_t>(candidate.length) != image.translated_length;
+        if (other_length && !reads_other_lengths) {
+          search.first_refused_by_length = true;
+          continue;
+        }
         const Look look = look_at(file, candidate, image, inflater);
         note_fault(search, look.fault, screen_name(candidate));
         if (&candidate == &candidates.front()) {

@@ -28,10 +28,12 @@ struct ImageSearch {
   ImageCandidate image;                ///< the candidate found; when none, the first one tried
   NameKind first_kind = NameKind::kNothing;  ///< what bore the first name tried
   bool first_read = false;                   ///< the first candidate's bytes were read
-  bool first_holds_no_image = false;  ///< the first name is a zip archive without a member of
-                                      ///< an image's length
-  std::uint32_t first_crc32 = 0;      ///< then: the CRC-32 of its cartridge data (a file of
-                                      ///< another length: of all of it)
+  bool first_refused_by_length = false;  ///< the first candidate was refused from its length alone,
+                                         ///< unread
+  bool first_holds_no_image = false;     ///< the first name is a zip archive without a member of
+                                         ///< an image's length
+  std::uint32_t first_crc32 = 0;         ///< then: the CRC-32 of its cartridge data (a file of
+                                         ///< another length: of all of it)
   common::ZipFault fault = common::ZipFault::kNone;  ///< why a zip archive tried gave no image
   std::string fault_name;  ///< the archive, or "archive:member", that it concerns (CP437)
 };
@@ -45,9 +47,11 @@ using SearchProgress = std::function<void()>;
 /// in name order, until one matches. A zip archive offers its members of an image's length,
 /// inflated through `inflater`. A candidate's cartridge data is hashed with CRC-32 only; the
 /// SHA-1 is checked when the copy is made. Without knowledge of the image, only `first` is
-/// tried, by its length.
+/// tried, by its length. `first`, when it has neither an image's length nor the translated
+/// image's, is read for the CRC-32 that its refusal shows unless `reads_other_lengths` is false:
+/// it is then refused from its length alone (the page, where a file may be a set of gigabytes).
 ImageSearch find_image(PlayerFolder& folder, const std::string& first, bool first_was_given,
                        const common::ImageKnowledge& image, common::Inflater& inflater,
-                       const SearchProgress& progress);
+                       const SearchProgress& progress, bool reads_other_lengths = true);
 
 }  // namespace front_end

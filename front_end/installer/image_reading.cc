@@ -85,8 +85,7 @@ std::string member_screen_name(const common::ZipEntry& entry) {
 
 // A zip archive of the folder, open, with its central directory read once for all its members.
 struct OpenArchive {
-  explicit OpenArchive(std::unique_ptr<RandomAccessFile> file)
-      : source(std::move(file)), directory(common::read_zip_directory(source, of_image_length)) {}
+  explicit OpenArchive(std::unique_ptr<RandomAccessFile> file) : source(std::move(file)) {}
 
   FileByteSource source;
   common::ZipDirectory directory;
@@ -151,6 +150,9 @@ SearchedFile::SearchedFile(PlayerFolder& folder, const FolderEntry& file) : fold
   std::unique_ptr<RandomAccessFile> opened = folder.open_for_reading(file.name);
   if (!opened) return;
   archive_ = std::make_shared<OpenArchive>(std::move(opened));
+  // Read here rather than in the archive's constructor: in the page a read waits for the browser,
+  // and only the functions named for that may wait.
+  archive_->directory = common::read_zip_directory(archive_->source, of_image_length);
   const common::ZipDirectory& directory = archive_->directory;
   fault_ = directory.fault;
   candidates_.reserve(directory.members.size());

@@ -63,6 +63,9 @@ struct InstallerSystem {
   common::Inflater& inflater;  ///< how a zipped image is inflated
   /// The image that the player named when the action starts (the page may ask for it then).
   std::function<GivenImage(Platform&, const Texts&)> given_image;
+  /// False where a file given that cannot be an image, from its length, is refused unread (the
+  /// page); elsewhere it is read for the CRC-32 that the refusal shows.
+  bool reads_other_lengths = true;
 };
 
 }  // namespace front_end

@@ -40,6 +40,7 @@ void show_text(Platform& platform, const Texts& texts, const std::string& text) 
 }  // namespace
 
 void draw_menu(Platform& platform, const Texts& texts, Choice choice) {
+  platform.mark_menu({kFirstMenuRow + 1, kEntries, kMenuColumn, label_width, choice});
   for (Choice i = 1; i <= kEntries; ++i) {
     platform.move_cursor(kFirstMenuRow + i, kMenuColumn);
     if (i == choice) {
@@ -64,10 +65,11 @@ Choice choose_entry(Platform& platform, const Texts& texts, Choice& choice) {
     }
     if (key == kEnter) return choice;
     if (const auto cell = dos_key::tapped_cell(key)) {
-      // A tap moves the bar to the entry tapped; a tap on the highlighted entry runs it.
-      const Choice tapped = entry_at(*cell);
-      if (tapped == choice) return choice;
-      if (tapped != 0) choice = tapped;
+      // A tap or a click on an entry runs it, as a finger expects.
+      if (const Choice tapped = entry_at(*cell); tapped != 0) {
+        choice = tapped;
+        return choice;
+      }
     }
   }
 }

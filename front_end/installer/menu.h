@@ -15,11 +15,12 @@ namespace front_end {
 /// The menu entry selected, 1 to 6.
 using Choice = std::int16_t;
 
-/// Draws the six menu bars at rows 11-16, columns 32-47, entry `choice` highlighted.
+/// Draws the six menu bars at rows 11-16, columns 32-47, entry `choice` highlighted, and marks
+/// them as the screen's menu.
 void draw_menu(Platform& platform, const Texts& texts, Choice choice);
 
-/// Moves the selection with the up and down arrows until Enter, or to the entry tapped until the
-/// highlighted entry is tapped; returns the entry chosen, which also stays in `choice`.
+/// Moves the selection with the up and down arrows until Enter, or until an entry is tapped;
+/// returns the entry chosen, which also stays in `choice`.
 Choice choose_entry(Platform& platform, const Texts& texts, Choice& choice);
 
 /// Runs one menu entry; entry 6 ends the program. Entry 1 works with `system`.

@@ -165,20 +165,19 @@ std::string refusal_of(const Texts& texts, const ImageSearch& search, bool given
     return unreadable_image_line(texts, name, search.first_kind, given);
   }
   if (search.first_holds_no_image) return empty_archive_line(texts, name);
-  if (!search.first_read) return vanished_line(texts, name);
-  with_checksum = knowledge.known != 0;
+  if (!search.first_read && !search.first_refused_by_length) return vanished_line(texts, name);
+  with_checksum = knowledge.known != 0 && !search.first_refused_by_length;
   return image_error_line(texts, name);
 }
 
 void patch_image(Platform& platform, const Texts& texts, InstallerSystem& system) {
   const GivenImage given = system.given_image(platform, texts);
-  if (given.folder_missing) {
-    refuse(platform, texts, folder_missing_line(texts, cp437_from_utf8(given.as_given)));
+  if (given.declined) {
+    refuse(platform, texts, texts.none_given_text);
     return;
   }
-  // No image is that large: the file is refused by its size, as an image of another length is.
-  if (given.too_large) {
-    refuse(platform, texts, image_error_line(texts, cp437_from_utf8(given.name)));
+  if (given.folder_missing) {
+    refuse(platform, texts, folder_missing_line(texts, cp437_from_utf8(given.as_given)));
     return;
   }
   // Held until the result has its name: a second installer in this folder finds it taken and
@@ -195,8 +194,10 @@ void patch_image(Platform& platform, const Texts& texts, InstallerSystem& system
   // meanwhile are dropped, and the page's browser paints the line.
   bool searching = false;
   std::chrono::steady_clock::time_point last_moment;
-  const ImageSearch search =
-      find_image(system.folder, first, given.given(), knowledge, system.inflater, [&] {
+  const bool only_first = given.given() && !given.with_others;
+  const ImageSearch search = find_image(
+      system.folder, first, only_first, knowledge, system.inflater,
+      [&] {
         if (!searching) {
           searching = true;
           draw_header(platform, texts);
@@ -208,7 +209,8 @@ void patch_image(Platform& platform, const Texts& texts, InstallerSystem& system
         }
         platform.discard_keys_for(std::chrono::milliseconds(1));
         last_moment = std::chrono::steady_clock::now();
-      });
+      },
+      system.reads_other_lengths);
   if (search.kind == ImageKind::kTranslated) {
     draw_header(platform, texts);
     platform.print_line("");

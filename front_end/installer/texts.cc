@@ -261,7 +261,7 @@ std::string image_is_result_line(const Texts& texts, const std::string& name) {
 // mislead there change.
 namespace front_end {
 
-Texts page_texts(Texts t) {
+Texts page_texts(Texts t, bool touch_screen) {
   const std::string give_it = cp437("bouton « Choisir la rom », ou déposez-la sur la page");
   t.distribution_file_name = cp437("zozez.html");
   t.image_error_text =
@@ -273,6 +273,8 @@ Texts page_texts(Texts t) {
   t.distribution_error_text =
       cp437("La page ") + t.distribution_file_name +
       cp437(" est incomplète. Vérifiez qu'elle a été copiée ou téléchargée en entier.");
+  t.browser_text = cp437("Ouverture du site dans un nouvel onglet. Si le site de ") + t.group_name +
+                   cp437(" ne s'ouvre pas, vérifiez que vous disposez d'une connexion à Internet.");
   t.busy_folder_text = cp437(
       "Une autre installation est en cours dans cette page. Attendez qu'elle se termine, puis "
       "recommencez.");
@@ -286,8 +288,19 @@ Texts page_texts(Texts t) {
   t.missing_image_suffix = cp437(") n'a pas été donnée à la page : choisissez-la (") + give_it +
                            cp437("), puis recommencez.");
   t.given_missing_suffix = cp437(" est introuvable : donnez-le de nouveau à la page.");
-  t.image_request_text =
-      cp437("Donnez la rom à la page (") + give_it + cp437(") ; une touche pour annuler.");
+  if (touch_screen) {
+    // Neither a key nor a drop: the page's two buttons.
+    t.image_request_text =
+        cp437("Touchez « Choisir la rom » et choisissez votre rom, ou son archive .zip.");
+    t.image_request_cancel_text = cp437("Touchez « Annuler » pour revenir au menu.");
+    t.none_given_text = cp437(
+        "Aucune rom n'a été donnée à la page : touchez « Choisir la rom », puis « Patcher ».");
+  } else {
+    t.image_request_text =
+        cp437("Donnez la rom à la page (") + give_it + cp437(") ; une touche pour annuler.");
+    t.none_given_text = cp437("Aucune rom n'a été donnée à la page : choisissez-la (") + give_it +
+                        cp437("), puis recommencez.");
+  }
   return t;
 }
 

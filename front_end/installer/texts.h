@@ -55,23 +55,25 @@ struct Texts {
   std::string busy_folder_text;         ///< Another installer works in the folder.
 
   // What the patch action says of the image it finds and of the result it makes.
-  std::string temporary_image_name;    ///< "zozez.tmp": the copy that the tool patches.
-  std::string temporary_tool_command;  ///< Runs the IPS tool on the temporary copy.
-  std::string image_used_prefix;       ///< Before the name of an image that is not krv.smc.
-  std::string checksum_prefix;         ///< Before the CRC-32 found.
-  std::string checksum_middle;         ///< Between the CRC-32 found and the one expected.
-  std::string checksum_suffix;         ///< After the CRC-32 expected.
-  std::string translated_prefix;       ///< Before the name of an image already translated.
-  std::string translated_suffix;       ///< After it.
-  std::string disk_full_text;          ///< The copy or a piece ran out of room.
-  std::string write_error_text;        ///< The copy or a piece could not be written otherwise.
-  std::string work_name_text;          ///< Every name tried for the work folder was taken.
-  std::string tool_failed_text;        ///< The tool ended with an error.
-  std::string result_mismatch_text;    ///< The result is not the translated image.
-  std::string rename_failed_text;      ///< The result could not take the name zozez.smc.
-  std::string tool_success_text;       ///< The tool's last line when it applied the patch.
-  std::string search_text;             ///< Shown while the folder's files are read.
-  std::string image_request_text;      ///< The page's request for an image; empty elsewhere.
+  std::string temporary_image_name;       ///< "zozez.tmp": the copy that the tool patches.
+  std::string temporary_tool_command;     ///< Runs the IPS tool on the temporary copy.
+  std::string image_used_prefix;          ///< Before the name of an image that is not krv.smc.
+  std::string checksum_prefix;            ///< Before the CRC-32 found.
+  std::string checksum_middle;            ///< Between the CRC-32 found and the one expected.
+  std::string checksum_suffix;            ///< After the CRC-32 expected.
+  std::string translated_prefix;          ///< Before the name of an image already translated.
+  std::string translated_suffix;          ///< After it.
+  std::string disk_full_text;             ///< The copy or a piece ran out of room.
+  std::string write_error_text;           ///< The copy or a piece could not be written otherwise.
+  std::string work_name_text;             ///< Every name tried for the work folder was taken.
+  std::string tool_failed_text;           ///< The tool ended with an error.
+  std::string result_mismatch_text;       ///< The result is not the translated image.
+  std::string rename_failed_text;         ///< The result could not take the name zozez.smc.
+  std::string tool_success_text;          ///< The tool's last line when it applied the patch.
+  std::string search_text;                ///< Shown while the folder's files are read.
+  std::string image_request_text;         ///< The page's request for an image; empty elsewhere.
+  std::string image_request_cancel_text;  ///< The page's line on how to cancel it, if any.
+  std::string none_given_text;            ///< The page's refusal when asked and given no image.
 
   // What the action says of a name that holds no image to read (each before and after it).
   std::string missing_image_prefix;      ///< krv.smc, or another first name, is not there.
@@ -113,8 +115,9 @@ struct Texts {
 Texts build_texts();
 
 /// The texts of the page (zozez.html): `standard` with a page's wording for each line that speaks
-/// of a folder, of a disk or of a file beside the program.
-Texts page_texts(Texts standard);
+/// of a folder, of a disk, of a file beside the program or of Windows; the request for an image
+/// and its refusal speak of touching where `touch_screen` says that the screen is touched.
+Texts page_texts(Texts standard, bool touch_screen = false);
 
 /// What the front end hands its platform: the six menu labels as its constant list, and the
 /// module name and address that its failure report shows.

@@ -1,16 +1,14 @@
 #include "front_end/web/given_files.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include <algorithm>
 
-#include <cstdio>
-#include <memory>
+#include "front_end/core/failure.h"
 
 namespace front_end {
 
 namespace {
 
-// The name under which a given file is kept: its last part, never empty, "." or "..".
+// The name under which a thing given stands: its last part, never empty, "." or "..".
 std::string kept_name(std::string_view utf8_name) {
   const std::size_t slash = utf8_name.find_last_of("/\\");
   if (slash != std::string_view::npos) utf8_name.remove_prefix(slash + 1);
@@ -18,43 +16,101 @@ std::string kept_name(std::string_view utf8_name) {
   return std::string(utf8_name);
 }
 
-// Writes the whole file; false when any byte could not be written.
-bool write_file(const std::string& path, const char* bytes, std::size_t size) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
-                                                             &std::fclose);
-  if (!file) return false;
-  const bool written = std::fwrite(bytes, 1, size, file.get()) == size;
-  return std::fflush(file.get()) == 0 && written;
-}
+// A file given, read through the browser a window at a time (GivenFiles::ReadWindow).
+class BrowserFile : public RandomAccessFile {
+ public:
+  BrowserFile(GivenFileSource& source, GivenFiles::ReadWindow& window, int index, std::int64_t size)
+      : source_(source), window_(window), index_(index), size_(size) {}
 
-// Removes what bears the name: a file, or a folder given empty.
-void remove_kept(const std::string& path) {
-  if (::unlink(path.c_str()) != 0) ::rmdir(path.c_str());
-}
+  std::int64_t size() override { return size_; }
+
+  std::int64_t read_at(std::int64_t offset, char* out, std::int64_t count) override {
+    if (offset < 0 || count <= 0 || offset >= size_) return 0;
+    count = std::min(count, size_ - offset);
+    if (count >= GivenFiles::kWindow) return source_.read(index_, offset, out, count);
+    if (!window_.holds(index_, offset, count)) {
+      window_.bytes.resize(static_cast<std::size_t>(std::min(GivenFiles::kWindow, size_ - offset)));
+      window_.index = index_;
+      window_.start = offset;
+      const std::int64_t got = source_.read(index_, offset, window_.bytes.data(),
+                                            static_cast<std::int64_t>(window_.bytes.size()));
+      window_.bytes.resize(static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
+      count = std::min(count, static_cast<std::int64_t>(window_.bytes.size()));
+      if (count <= 0) return 0;
+    }
+    std::copy_n(window_.bytes.data() + (offset - window_.start), count, out);
+    return count;
+  }
+
+  // What the player gave is never written.
+  void write_at(std::int64_t, const char*, std::int64_t) override {
+    throw PlatformFailure(failure_message::kPathFileAccessError);
+  }
+
+ private:
+  GivenFileSource& source_;
+  GivenFiles::ReadWindow& window_;
+  int index_;
+  std::int64_t size_;
+};
 
 }  // namespace
 
-GivenFiles::GivenFiles(std::string path) : path_(std::move(path)) {
-  ::mkdir(path_.c_str(), 0777);
+bool GivenFiles::ReadWindow::holds(int file, std::int64_t offset, std::int64_t count) const {
+  return file == index && offset >= start &&
+         offset + count <= start + static_cast<std::int64_t>(bytes.size());
 }
 
-bool GivenFiles::keep(std::string_view utf8_name, GivenKind kind, const char* bytes,
-                      std::size_t size) {
-  if (given_.given()) remove_kept(path_ + "/" + given_.name);
-  const std::string name = kept_name(utf8_name);
-  const std::string path = path_ + "/" + name;
-  // What the player gave bears the name from now on, even when nothing could be kept: the
-  // installer then says that it finds nothing under that name.
-  given_ = GivenImage{name, name};
-  given_.too_large = kind == GivenKind::kTooLarge;
-  bool kept = true;
-  if (kind == GivenKind::kFile) {
-    kept = write_file(path, bytes, size);
-    if (!kept) ::unlink(path.c_str());
-  } else if (kind == GivenKind::kFolder) {
-    kept = ::mkdir(path.c_str(), 0777) == 0;
+void GivenFiles::start_set() {
+  set_.clear();
+  forget_reads();
+}
+
+void GivenFiles::forget_reads() {
+  window_ = ReadWindow{};
+}
+
+void GivenFiles::add(std::string_view utf8_name, GivenKind kind, std::int64_t size, int index) {
+  Given given{kept_name(utf8_name), kind, std::max<std::int64_t>(size, 0), index};
+  const auto at = std::lower_bound(set_.begin(), set_.end(), given.name,
+                                   [](const Given& g, const std::string& n) { return g.name < n; });
+  if (at != set_.end() && at->name == given.name) {
+    *at = std::move(given);
+  } else {
+    set_.insert(at, std::move(given));
   }
-  return kept;
+}
+
+std::vector<std::string> GivenFiles::names() const {
+  std::vector<std::string> names;
+  for (const Given& given : set_) names.push_back(given.name);
+  return names;
+}
+
+std::vector<FolderEntry> GivenFiles::regular_files() const {
+  std::vector<FolderEntry> files;
+  for (const Given& given : set_) {
+    if (given.kind == GivenKind::kFile) files.push_back({given.name, given.size});
+  }
+  return files;
+}
+
+NameKind GivenFiles::kind_of(std::string_view name) const {
+  const Given* given = find(name);
+  if (given == nullptr) return NameKind::kNothing;
+  return given->kind == GivenKind::kFolder ? NameKind::kFolder : NameKind::kRegularFile;
+}
+
+std::unique_ptr<RandomAccessFile> GivenFiles::open(std::string_view name, GivenFileSource& source) {
+  const Given* given = find(name);
+  if (given == nullptr || given->kind != GivenKind::kFile) return nullptr;
+  return std::make_unique<BrowserFile>(source, window_, given->index, given->size);
+}
+
+const GivenFiles::Given* GivenFiles::find(std::string_view name) const {
+  const auto at = std::lower_bound(set_.begin(), set_.end(), name,
+                                   [](const Given& g, std::string_view n) { return g.name < n; });
+  return at != set_.end() && at->name == name ? &*at : nullptr;
 }
 
 }  // namespace front_end

@@ -1,10 +1,11 @@
 // The page's services: its script's keyboard and screen, and the in-memory
-// file system (the player's folder, where the files given to the page go and
-// the installer works). The page's program makes its command interpreter
-// (PageCommandRunner) and its result offer (BrowserPage) itself.
+// file system (the folder where the installer works; the files given to the
+// page are read through the browser, web/given_files.h). The page's program makes its command
+// interpreter (PageCommandRunner) and its result offer (BrowserPage) itself.
 #include "front_end/core/native_system.h"
 
 #include <emscripten.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "front_end/core/byte_files/file_opener.h"
@@ -17,13 +18,17 @@ namespace {
 
 // Files of the in-memory file system (Emscripten's MEMFS) grow by doubling, as MEMFS grows them
 // below 1 MiB; above, it grows them by an eighth, and the copy of an image written in blocks
-// would be copied whole a dozen times on the way. The body is JavaScript.
+// would be copied whole a dozen times on the way. A file that grows past 64 KiB (the image's
+// copy, the patch) takes 4 MiB at once, room for the translated image: it is never copied to
+// grow again. The body is JavaScript.
 // clang-format off
 EM_JS(void, grow_in_memory_files_by_doubling, (), {
   const expand = MEMFS.expandFileStorage;
   MEMFS.expandFileStorage = (node, capacity) => {
     const previous = node.contents ? node.contents.length : 0;
-    expand(node, capacity > previous ? Math.max(capacity, 2 * previous) : capacity);
+    if (capacity <= previous) return expand(node, capacity);
+    const large = capacity > 64 * 1024 ? 4 * 1024 * 1024 : 0;
+    expand(node, Math.max(capacity, 2 * previous, large));
   };
 });
 // clang-format on
@@ -34,13 +39,14 @@ namespace front_end {
 
 bool prepare_process() {
   grow_in_memory_files_by_doubling();
-  // The player's folder is the current folder, as the folder of a given image is elsewhere.
-  return ::chdir(page_given_files().path().c_str()) == 0;
+  // The program works in a folder of its own, the current folder, as in the image's elsewhere.
+  ::mkdir(kPageWorkFolder, 0777);
+  return ::chdir(kPageWorkFolder) == 0;
 }
 
 GivenImage enter_folder_of_given_image(int /*argc*/, char** /*argv*/) {
-  // The page hands its files over before the program starts, and while it runs.
-  return page_given_files().given();
+  // The page's program takes the files given when Patcher starts (installer/page/).
+  return {};
 }
 
 std::unique_ptr<ConsoleSession> open_console_session() {
@@ -63,16 +69,17 @@ std::unique_ptr<RandomAccessFile> open_own_program_file() {
 
 }  // namespace front_end
 
-/// Called by the page's script with what the player gave (by the file button or a drop): `kind`
-/// 0 for a file and its bytes, 1 for a folder, 2 for a file that the browser could not read, 3
-/// for a file too large to read in the page. Keeps it in the player's folder under its name
-/// (UTF-8), in place of what was given before. Returns 1 when it is kept, 0 when it could not be
-/// written.
-extern "C" EMSCRIPTEN_KEEPALIVE int zozez_give_file(const char* utf8_name, int kind,
-                                                    const char* bytes, unsigned size) {
-  const auto given = kind == 1   ? front_end::GivenKind::kFolder
-                     : kind == 2 ? front_end::GivenKind::kUnreadable
-                     : kind == 3 ? front_end::GivenKind::kTooLarge
-                                 : front_end::GivenKind::kFile;
-  return front_end::page_given_files().keep(utf8_name, given, bytes, size) ? 1 : 0;
+/// Called by the page's script before the files that the player gave at once (by the file button
+/// or a drop): they replace those given before.
+extern "C" EMSCRIPTEN_KEEPALIVE void zozez_start_given_set() {
+  front_end::page_given_files().start_set();
+}
+
+/// Called by the page's script with each thing given, number `index` of the set: `kind` 0 for a
+/// file of `size` bytes, 1 for a folder; its name in UTF-8. The program reads a file's bytes when
+/// it needs them.
+extern "C" EMSCRIPTEN_KEEPALIVE void zozez_give_file(const char* utf8_name, int kind, double size,
+                                                     int index) {
+  const auto given = kind == 1 ? front_end::GivenKind::kFolder : front_end::GivenKind::kFile;
+  front_end::page_given_files().add(utf8_name, given, static_cast<std::int64_t>(size), index);
 }

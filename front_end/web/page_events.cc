@@ -76,6 +76,7 @@ std::string dos_key_of_page_event(std::string_view event) {
   if (event[0] == 'K') return key_of_name(rest);
   if (event[0] == 'T') return key_of_tap(rest);
   if (event == "F") return dos_key::extended(kFileGivenScanCode);
+  if (event == "C") return dos_key::extended(kCancelScanCode);
   return {};
 }
 

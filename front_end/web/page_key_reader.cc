@@ -13,10 +13,17 @@ std::string PageKeyReader::read_key(int timeout_ms) {
   const Clock::time_point deadline =
       Clock::now() + std::chrono::milliseconds(forever ? 0 : timeout_ms);
   std::string event;
+  bool let_in = false;
   for (;;) {
     while (input_.take_event(event)) {
       std::string key = dos_key_of_page_event(event);
       if (!key.empty()) return key;
+    }
+    if (timeout_ms == 0) {
+      if (let_in) return {};
+      input_.let_events_in();
+      let_in = true;
+      continue;
     }
     int wait_ms = -1;
     if (!forever) {

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "front_end/core/failure.h"
-
 namespace front_end {
 
 namespace {
@@ -26,24 +24,10 @@ class OfferingWorkFolder : public WorkFolder {
     return work_->run_inside(command);
   }
 
-  // The file is read whole and offered under the target's name; it stays in the work folder,
-  // which goes with its files.
+  // The file is offered under the target's name as it stands in the work folder, which goes with
+  // its files once the download has its bytes.
   bool move_up(std::string_view name, std::string_view target) override {
-    std::string bytes;
-    try {
-      const std::unique_ptr<RandomAccessFile> file = work_->open_file(name);
-      bytes.resize(static_cast<std::size_t>(file->size()));
-      std::size_t done = 0;
-      while (done < bytes.size()) {
-        const std::int64_t got = file->read_at(static_cast<std::int64_t>(done), bytes.data() + done,
-                                               static_cast<std::int64_t>(bytes.size() - done));
-        if (got <= 0) return false;
-        done += static_cast<std::size_t>(got);
-      }
-    } catch (const PlatformFailure&) {
-      return false;
-    }
-    return offer_.offer(target, bytes);
+    return work_->run_inside([&] { return offer_.offer(target, name) ? 0 : 1; }) == 0;
   }
 
  private:
@@ -58,7 +42,7 @@ bool PagePlayerFolder::same_file(std::string_view, std::string_view) {
 }
 
 std::unique_ptr<WorkFolder> PagePlayerFolder::make_work_folder(const WorkMark& mark) {
-  return std::make_unique<OfferingWorkFolder>(files_.make_work_folder(mark), offer_);
+  return std::make_unique<OfferingWorkFolder>(work_.make_work_folder(mark), offer_);
 }
 
 }  // namespace front_end

@@ -10,11 +10,20 @@ static_assert(sizeof(ScreenModel::Cell) == 2 && offsetof(ScreenModel::Cell, byte
 
 void PagePresenter::present(ScreenModel& model) {
   const ScreenFrame frame = mirror_.next_frame(model);
-  std::uint32_t changed_rows = 0;
-  for (const CellRun& run : frame.runs) changed_rows |= std::uint32_t{1} << (run.row - 1);
-  if (changed_rows != 0 || frame.cursor_moved) {
-    const auto* cells = reinterpret_cast<const std::uint8_t*>(mirror_.shown().data());
-    screen_.draw(cells, changed_rows, frame.cursor_row, frame.cursor_column);
+  PageFrame page;
+  page.cells = reinterpret_cast<const std::uint8_t*>(mirror_.shown().data());
+  for (const CellRun& run : frame.runs) page.changed_rows |= std::uint32_t{1} << (run.row - 1);
+  page.cursor_row = frame.cursor_row;
+  page.cursor_column = frame.cursor_column;
+  for (int row = 1; row <= ScreenModel::kRows; ++row) {
+    if (model.row_continues(row)) page.continued_rows |= std::uint32_t{1} << (row - 1);
+  }
+  page.menu = model.menu();
+  const bool lines_changed = page.continued_rows != continued_rows_ || !(page.menu == menu_);
+  if (page.changed_rows != 0 || frame.cursor_moved || frame.whole || lines_changed) {
+    screen_.draw(page);
+    continued_rows_ = page.continued_rows;
+    menu_ = page.menu;
   }
   for (const CellRun& run : frame.runs) {
     screen_.show_row_text(run.row, model.trimmed_row_text(run.row));

@@ -21,6 +21,28 @@ using test_support::read_file;
 using test_support::write_file;
 namespace fs = std::filesystem;
 
+// The player's folder as the system gives it, for a test to change a part of.
+class ForwardingFolder : public PlayerFolder {
+ public:
+  explicit ForwardingFolder(PlayerFolder& real) : real_(real) {}
+  std::vector<FolderEntry> regular_files() override { return real_.regular_files(); }
+  NameKind kind_of(std::string_view name) override { return real_.kind_of(name); }
+  std::unique_ptr<RandomAccessFile> open_for_reading(std::string_view name) override {
+    return real_.open_for_reading(name);
+  }
+  bool same_file(std::string_view a, std::string_view b) override { return real_.same_file(a, b); }
+  std::unique_ptr<FolderLock> lock() override { return real_.lock(); }
+  void remove_abandoned_work(const WorkMark& mark, const std::vector<std::string>& names) override {
+    real_.remove_abandoned_work(mark, names);
+  }
+  std::unique_ptr<WorkFolder> make_work_folder(const WorkMark& mark) override {
+    return real_.make_work_folder(mark);
+  }
+
+ private:
+  PlayerFolder& real_;
+};
+
 // The distribution knows the image: any dump of it is found and checked by its content.
 class KnownImageTest : public PatchActionFixture {
  protected:
@@ -145,6 +167,59 @@ TEST_F(KnownImageTest, WrongDumpIsRefusedWithItsChecksum) {
   }
 }
 
+// Where files of other lengths stay unread (the page), such a file given is refused from its length
+// alone, in the words of a wrong image and without a CRC-32: not a byte of it is read. The
+// translated image, of a length of its own, is still read and said translated.
+TEST_F(KnownImageTest, AFileOfAnotherLengthRefusedUnread) {
+  // The player's folder as the system gives it, counting the bytes read from its files.
+  class CountingFolder : public ForwardingFolder {
+   public:
+    using ForwardingFolder::ForwardingFolder;
+    std::int64_t bytes_read = 0;
+    std::unique_ptr<RandomAccessFile> open_for_reading(std::string_view name) override {
+      std::unique_ptr<RandomAccessFile> file = ForwardingFolder::open_for_reading(name);
+      return file ? std::make_unique<CountedFile>(std::move(file), bytes_read) : nullptr;
+    }
+
+   private:
+    class CountedFile : public RandomAccessFile {
+     public:
+      CountedFile(std::unique_ptr<RandomAccessFile> file, std::int64_t& count)
+          : file_(std::move(file)), count_(count) {}
+      std::int64_t size() override { return file_->size(); }
+      std::int64_t read_at(std::int64_t offset, char* out, std::int64_t count) override {
+        const std::int64_t got = file_->read_at(offset, out, count);
+        count_ += std::max<std::int64_t>(got, 0);
+        return got;
+      }
+      void write_at(std::int64_t offset, const char* in, std::int64_t count) override {
+        file_->write_at(offset, in, count);
+      }
+
+     private:
+      std::unique_ptr<RandomAccessFile> file_;
+      std::int64_t& count_;
+    };
+  };
+  CountingFolder folder(system().folder);
+  InstallerSystem unread{
+      folder, system().pieces, system().tool, system().inflater, system().given_image, false};
+  write_file("set.bin", kImage + "more");
+  installer_->given = {"set.bin", "set.bin", false};
+  run_patch_action(platform, texts, unread);
+  platform.present();
+  EXPECT_TRUE(bell_rang());
+  EXPECT_EQ(row(6).substr(0, 62), "La rom (set.bin) est introuvable ou ne correspond pas au patch");
+  EXPECT_EQ(screen.dump().find("CRC32"), std::string::npos) << screen.dump();
+  EXPECT_EQ(folder.bytes_read, 0);
+  write_file("zozez.smc", kTranslated);
+  installer_->given = {"zozez.smc", "zozez.smc", false};
+  run_patch_action(platform, texts, unread);
+  platform.present();
+  EXPECT_EQ(row(6), "La rom zozez.smc est déjà traduite : rien n'a été modifié.");
+  EXPECT_EQ(folder.bytes_read, static_cast<std::int64_t>(kTranslated.size()));
+}
+
 // Zipped images are found, given or met in the folder's search, read through inflate and never
 // extracted under their own names; an archive that cannot give the image is said so in one line,
 // and nothing is made.
@@ -244,31 +319,17 @@ esac
 TEST_F(KnownImageTest, ImageThatVanishesOrChangesMidRunIsRefused) {
   // The player's folder as the system gives it, but the image changes between the search and
   // the copy.
-  class ChangingFolder : public PlayerFolder {
+  class ChangingFolder : public ForwardingFolder {
    public:
     ChangingFolder(PlayerFolder& real, std::function<void()> change)
-        : real_(real), change_(std::move(change)) {}
-    std::vector<FolderEntry> regular_files() override { return real_.regular_files(); }
-    NameKind kind_of(std::string_view name) override { return real_.kind_of(name); }
-    std::unique_ptr<RandomAccessFile> open_for_reading(std::string_view name) override {
-      return real_.open_for_reading(name);
-    }
-    bool same_file(std::string_view a, std::string_view b) override {
-      return real_.same_file(a, b);
-    }
-    std::unique_ptr<FolderLock> lock() override { return real_.lock(); }
-    void remove_abandoned_work(const WorkMark& mark,
-                               const std::vector<std::string>& names) override {
-      real_.remove_abandoned_work(mark, names);
-    }
+        : ForwardingFolder(real), change_(std::move(change)) {}
     // The search is over when the work begins: the image changes then, before it is copied.
     std::unique_ptr<WorkFolder> make_work_folder(const WorkMark& mark) override {
       change_();
-      return real_.make_work_folder(mark);
+      return ForwardingFolder::make_work_folder(mark);
     }
 
    private:
-    PlayerFolder& real_;
     std::function<void()> change_;
   };
   const struct {

@@ -186,21 +186,19 @@ TEST_F(MenuTest, AnotherEntryClearsThePreviousText) {
   EXPECT_EQ(screen.row_text(9).find("Version traduite"), std::string::npos);
 }
 
-// On a screen that can be touched, a tap on an entry moves the bar there, and a tap on the
-// highlighted entry runs it; a tap beside the bars changes nothing.
-TEST_F(MenuTest, TapsMoveTheSelectionAndRunTheHighlightedEntry) {
+// On a screen that can be touched, a tap (or a click) on an entry runs it at once; a tap beside
+// the bars changes nothing. The menu's rows are marked as a menu, with the entry selected.
+TEST_F(MenuTest, ATapRunsTheEntryTapped) {
   using dos_key::tap;
   const std::string down = dos_key::extended(dos_key::kDown);
-  const std::string enter(1, dos_key::kEnter);
   struct Case {
     std::vector<std::string> keys;
     int selected;
     std::string row_6;  // the start of the text of the entry that ran, if any
   } cases[] = {
-      {{tap({13, 32})}, 3, ""},
-      {{tap({16, 47})}, 6, ""},
-      {{tap({13, 40}), tap({13, 47})}, 3, "Korvath - Traduction Anglais"},
-      {{tap({12, 40}), enter}, 2, "Légalement"},
+      {{tap({13, 32})}, 3, "Korvath - Traduction Anglais"},
+      {{tap({13, 47})}, 3, "Korvath - Traduction Anglais"},
+      {{tap({12, 40})}, 2, "Légalement"},
       {{down, tap({12, 33})}, 2, "Légalement"},
       {{tap({12, 31})}, 1, ""},  // beside the bars
       {{tap({12, 48})}, 1, ""},
@@ -209,17 +207,18 @@ TEST_F(MenuTest, TapsMoveTheSelectionAndRunTheHighlightedEntry) {
       {{tap({1, 1})}, 1, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys.size());
-    SCOPED_TRACE(c.selected);
+    SCOPED_TRACE(testing::PrintToString(c.keys));
     EXPECT_FALSE(run_key_texts(c.keys));
     expect_bars(c.selected);
+    EXPECT_EQ(screen.menu(), (MenuMark{11, 6, 32, 16, c.selected}));
     EXPECT_EQ(row(6).substr(0, c.row_6.size()), c.row_6);
     if (c.row_6.empty()) {
       EXPECT_EQ(row(6), "");
     }
   }
-  EXPECT_TRUE(run_key_texts({tap({16, 40}), tap({16, 40})}));
+  EXPECT_TRUE(run_key_texts({tap({16, 40})}));
   EXPECT_EQ(row(6).substr(0, 32), "Merci d'utiliser les traductions");
+  EXPECT_EQ(screen.menu().first_row, 0) << "the farewell screen has no menu";
 }
 
 TEST_F(MenuTest, QuitLeavesTheFarewellTextOnScreen) {

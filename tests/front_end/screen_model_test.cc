@@ -246,5 +246,51 @@ TEST(ScreenModel, DumpShowsGlyphs) {
   EXPECT_EQ(screen.dump(), "Sélection ↑" + std::string(24, '\n') + "bas");
 }
 
+// A row continues the row above only when its text came there by a wrap; a line break, a move,
+// a clear or a scroll that takes the row above away ends that.
+TEST(ScreenModel, RowsJoinedByAWrapAreOneLine) {
+  ScreenModel screen;
+  screen.print_line(std::string(170, 'a'));  // rows 1 to 3
+  screen.print_line("b");                    // row 4, after a line break
+  EXPECT_FALSE(screen.row_continues(1));
+  EXPECT_TRUE(screen.row_continues(2));
+  EXPECT_TRUE(screen.row_continues(3));
+  EXPECT_FALSE(screen.row_continues(4));
+  screen.move_cursor(2, 1);
+  screen.write("c");  // the row written afresh from its start
+  EXPECT_FALSE(screen.row_continues(2));
+  EXPECT_TRUE(screen.row_continues(3));
+  ScreenModel scrolled;
+  scrolled.print_line(std::string(170, 'a'));
+  scrolled.move_cursor(24, 1);
+  scrolled.write(std::string(85, 'd'));  // wraps from row 24: rows 1-24 scroll once
+  EXPECT_FALSE(scrolled.row_continues(1)) << "the row above it scrolled away";
+  EXPECT_TRUE(scrolled.row_continues(2)) << "row 3 moved up";
+  EXPECT_FALSE(scrolled.row_continues(23));
+  EXPECT_TRUE(scrolled.row_continues(24));
+  screen.move_cursor(25, 75);
+  screen.write("eeeeeeeeee");  // row 25 wraps onto itself
+  EXPECT_FALSE(screen.row_continues(25));
+  screen.clear_screen();
+  for (int row = 1; row <= ScreenModel::kWindowRows; ++row) EXPECT_FALSE(screen.row_continues(row));
+}
+
+// The menu's mark stays until the screen is cleared or scrolls.
+TEST(ScreenModel, MenuMarkLastsUntilClearOrScroll) {
+  ScreenModel screen;
+  EXPECT_EQ(screen.menu().first_row, 0);
+  const MenuMark menu{11, 6, 32, 16, 3};
+  screen.mark_menu(menu);
+  screen.move_cursor(11, 32);
+  screen.print_line("Patcher");
+  EXPECT_EQ(screen.menu(), menu);
+  screen.clear_screen();
+  EXPECT_EQ(screen.menu().first_row, 0);
+  screen.mark_menu(menu);
+  screen.move_cursor(24, 1);
+  screen.print_line("");
+  EXPECT_EQ(screen.menu().first_row, 0);
+}
+
 }  // namespace
 }  // namespace front_end

@@ -210,49 +210,82 @@ TEST_F(TextsTest, MenuLabelsArePadded) {
   }
 }
 
-// The page's wordings: none speaks of a folder, a disk or zozez.exe; every other text, and so
-// every other screen, stays byte for byte the same.
+// The page's wordings: none speaks of a folder, a disk, zozez.exe or Windows; every other text,
+// and so every other screen, stays byte for byte the same. On a touch screen the request and its
+// refusal speak of the page's buttons, neither of keys nor of a drop.
 TEST_F(TextsTest, PageWordings) {
   const Texts page = page_texts(texts);
+  const Texts touch = page_texts(texts, true);
   const std::string Texts::*changed[] = {
       &Texts::distribution_file_name, &Texts::image_error_text,   &Texts::distribution_error_text,
       &Texts::busy_folder_text,       &Texts::disk_full_text,     &Texts::write_error_text,
       &Texts::rename_failed_text,     &Texts::search_text,        &Texts::missing_image_suffix,
-      &Texts::given_missing_suffix,   &Texts::image_request_text,
+      &Texts::given_missing_suffix,   &Texts::image_request_text, &Texts::none_given_text,
+      &Texts::browser_text,
   };
-  for (const auto text : changed) {
-    const std::string wording = utf8_from_cp437(page.*text);
-    SCOPED_TRACE(wording);
-    EXPECT_NE(page.*text, texts.*text);
-    EXPECT_EQ(cp437_from_utf8(wording), page.*text) << "every character has its CP437 glyph";
-    for (const char* word : {"dossier", "Disque", "zozez.exe", "utilitaire"}) {
-      EXPECT_EQ(wording.find(word), std::string::npos) << word;
+  for (const Texts* wordings : {&page, &touch}) {
+    for (const auto text : changed) {
+      const std::string wording = utf8_from_cp437(wordings->*text);
+      SCOPED_TRACE(wording);
+      EXPECT_NE(wordings->*text, texts.*text);
+      EXPECT_EQ(cp437_from_utf8(wording), wordings->*text) << "every character has its CP437 glyph";
+      for (const char* word : {"dossier", "Disque", "zozez.exe", "utilitaire", "Windows"}) {
+        EXPECT_EQ(wording.find(word), std::string::npos) << word;
+      }
     }
   }
-  for (const auto text :
-       {&Texts::image_error_text, &Texts::missing_image_suffix, &Texts::image_request_text}) {
+  for (const auto text : {&Texts::image_error_text, &Texts::missing_image_suffix,
+                          &Texts::image_request_text, &Texts::none_given_text}) {
     EXPECT_NE(utf8_from_cp437(page.*text).find("« Choisir la rom »"), std::string::npos)
         << "the page's button, by its label";
   }
+  for (const auto text : {&Texts::image_request_text, &Texts::none_given_text}) {
+    for (const Texts* wordings : {&page, &touch}) {
+      EXPECT_EQ(utf8_from_cp437(wordings->*text).find("krv.smc"), std::string::npos);
+    }
+    const std::string wording = utf8_from_cp437(touch.*text);
+    SCOPED_TRACE(wording);
+    EXPECT_NE(wording.find("ouchez « Choisir la rom »"), std::string::npos);
+    for (const char* word : {"touche ", "déposez"}) {
+      EXPECT_EQ(wording.find(word), std::string::npos) << word;
+    }
+  }
+  EXPECT_EQ(utf8_from_cp437(touch.image_request_cancel_text),
+            "Touchez « Annuler » pour revenir au menu.");
+  EXPECT_EQ(page.image_request_cancel_text, "") << "the request's line says how to cancel";
   EXPECT_EQ(image_error_line(page, cp437_from_utf8("コルヴァス.sfc")).find("krv.smc"),
             std::string::npos)
       << "a refusal names the file given";
   EXPECT_EQ(texts.image_request_text, "") << "only the page asks for an image";
+  EXPECT_EQ(texts.none_given_text, "");
   const std::string Texts::*same[] = {
-      &Texts::title_line,           &Texts::help_line,
-      &Texts::credit_line,          &Texts::notice_line,
-      &Texts::legal_text,           &Texts::info_text,
-      &Texts::browser_text,         &Texts::mail_text,
-      &Texts::farewell_text,        &Texts::browser_command,
-      &Texts::mail_command,         &Texts::image_used_prefix,
-      &Texts::checksum_prefix,      &Texts::checksum_middle,
-      &Texts::checksum_suffix,      &Texts::translated_prefix,
-      &Texts::translated_suffix,    &Texts::tool_failed_text,
-      &Texts::result_mismatch_text, &Texts::busy_text,
-      &Texts::target_image_name,    &Texts::tool_success_text,
-      &Texts::patch_file_name,      &Texts::temporary_image_name,
-      &Texts::missing_image_prefix, &Texts::is_folder_suffix,
-      &Texts::unreachable_suffix,   &Texts::archive_damaged_suffix,
+      &Texts::title_line,
+      &Texts::help_line,
+      &Texts::credit_line,
+      &Texts::notice_line,
+      &Texts::legal_text,
+      &Texts::info_text,
+      &Texts::mail_text,
+      &Texts::farewell_text,
+      &Texts::browser_command,
+      &Texts::mail_command,
+      &Texts::image_used_prefix,
+      &Texts::checksum_prefix,
+      &Texts::checksum_middle,
+      &Texts::checksum_suffix,
+      &Texts::translated_prefix,
+      &Texts::translated_suffix,
+      &Texts::tool_failed_text,
+      &Texts::result_mismatch_text,
+      &Texts::busy_text,
+      &Texts::target_image_name,
+      &Texts::tool_success_text,
+      &Texts::patch_file_name,
+      &Texts::temporary_image_name,
+      &Texts::missing_image_prefix,
+      &Texts::is_folder_suffix,
+      &Texts::unreachable_suffix,
+      &Texts::archive_damaged_suffix,
       &Texts::work_name_text,
   };
   for (const auto text : same) {

@@ -205,7 +205,8 @@ for text in "$(sed -n 7p <<<"$sums") octets" "avec ou sans son en-tête de" "chm
   "zozez.ips, seulement pour une" "  $rom.bps" "  $rom.ips" "RetroArch prend le .ips avant le .bps" \
   "encore en japonais" "avec son en-tête de copieur, fait" "certutil -hashfile FICHIER SHA256" \
   "Get-FileHash" "sommes de contrôle" "Veltrane${nbsp}: http://veltrane.example.org" \
-  "tout autre système${nbsp}: zozez.html." "Rien ne quitte votre ordinateur"; do
+  "tout autre système${nbsp}: zozez.html." "Rien ne quitte votre ordinateur" \
+  "ouvrez zozez.html sur http://veltrane.example.org" "arrive dans vos téléchargements"; do
   grep -qF -- "$text" "$note" || fail "LISEZMOI.txt does not say: $text"
 done
 python3 - "$note" <<'EOF' || fail "LISEZMOI.txt breaks a rule of French typography or of width"

@@ -86,12 +86,21 @@ export function launchFirefox({downloads} = {}) {
   });
 }
 
+/** A phone held upright: 390 x 844 CSS pixels, three device pixels each, a touch screen. */
+export const kPhone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+
+/** A desktop's window. */
+export const kDesktop = {width: 1280, height: 800, deviceScaleFactor: 1};
+
 /**
- * Opens the page and waits for the menu. Every request that is not the page itself is refused
- * and recorded in `requests`, every console error and uncaught error in `errors`.
+ * Opens the page and waits for the menu, in a window of `viewport` when given (the page learns
+ * then whether its screen is touched). Every request that is not the page itself is refused and
+ * recorded in `requests`, every console error and uncaught error in `errors`.
  */
-export async function openPage(browser, url = pageUrl) {
+export async function openPage(browser, url = pageUrl, {viewport = null, beforeLoad = null} = {}) {
   const page = await browser.newPage();
+  if (viewport) await page.setViewport(viewport);
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   const requests = [];
   const errors = [];
   const allowed = (address) =>
@@ -109,6 +118,7 @@ export async function openPage(browser, url = pageUrl) {
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(url);
   await waitForRow(page, 16, 'Quitter');
+  await page.waitForSelector('#screen-lines [role="option"]');  // the screen as text, painted
   return {page, requests, errors};
 }
 
@@ -131,6 +141,52 @@ export async function waitForRow(page, row, text, timeout = 5000) {
 /** Waits until the program has taken every key and tap given so far. */
 export async function settle(page) {
   await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 100)));
+}
+
+/**
+ * What a player sees of the page's layout, measured in the page (a function to run there, by
+ * puppeteer or WebDriver): whether the screen shows as text; the smallest font size of any text
+ * that shows; how far the page reaches past the window's width; the menu entries' boxes and the
+ * width of the screen's text.
+ */
+export function measureLayout() {
+  const shows = (element) => {
+    const box = element.getBoundingClientRect();
+    return box.width > 1 && box.height > 1 && getComputedStyle(element).visibility !== 'hidden' &&
+        !element.closest('script, .visually-hidden, body.pixels #screen-lines, [hidden]');
+  };
+  let smallestText = Infinity;
+  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    if (node.textContent.trim() === '' || !shows(node.parentElement)) continue;
+    smallestText = Math.min(smallestText, parseFloat(getComputedStyle(node.parentElement).fontSize));
+  }
+  const lines = document.getElementById('screen-lines');
+  const entries = Array.from(lines.querySelectorAll('[role="option"]'), (entry) => {
+    const box = entry.getBoundingClientRect();
+    return {text: entry.textContent, height: box.height, width: box.width};
+  });
+  return {
+    asText: document.body.classList.contains('text'),
+    smallestText,
+    overflow: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+    entries,
+    linesWidth: lines.getBoundingClientRect().width,
+  };
+}
+
+/** Checks a layout at a phone's size: text of 14 px and more, no sideways scrolling, entries as
+ * tap targets at least 44 px tall across the screen's text. */
+export function assertPhoneLayout(layout) {
+  assert.equal(layout.asText, true, 'the screen shows as text');
+  assert.ok(layout.smallestText >= 14, `text of ${layout.smallestText} px`);
+  assert.ok(layout.overflow <= 0, `${layout.overflow} px past the window's width`);
+  assert.deepEqual(layout.entries.map((entry) => entry.text),
+                   ['Patcher', 'Légalité', 'Informations', 'Visiter', 'Mailer', 'Quitter']);
+  for (const entry of layout.entries) {
+    assert.ok(entry.height >= 44, `${entry.text}: ${entry.height} px tall`);
+    assert.ok(entry.width >= layout.linesWidth * 0.8, `${entry.text}: ${entry.width} px wide`);
+  }
 }
 
 /** Clicks (taps) the middle of a cell of the screen. */
@@ -185,6 +241,17 @@ export function temporaryFolder() {
 export function imageFile(name, bytes) {
   const file = path.join(temporaryFolder(), name);
   fs.writeFileSync(file, bytes);
+  return file;
+}
+
+/**
+ * A file of `length` bytes of zeros as `name` in a fresh temporary folder, sparse: it takes no
+ * room on disk and nothing of it is held here. Returns its path.
+ */
+export function sparseFile(name, length) {
+  const file = path.join(temporaryFolder(), name);
+  fs.closeSync(fs.openSync(file, 'w'));
+  fs.truncateSync(file, length);
   return file;
 }
 

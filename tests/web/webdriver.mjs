@@ -74,6 +74,11 @@ export class WebKitSession {
     return this.call('POST', `${this.path}/url`, {url});
   }
 
+  /** Runs the next commands in the page's frame `index` (0 for the first); null: the page itself. */
+  frame(index) {
+    return this.call('POST', `${this.path}/frame`, {id: index});
+  }
+
   /** The reference of an element, as WebDriver gives it ({"element-6066-...": id}). */
   reference(selector) {
     return this.call('POST', `${this.path}/element`, {using: 'css selector', value: selector});

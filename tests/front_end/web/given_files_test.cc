@@ -1,27 +1,39 @@
-// The files given to the page: each kept under its name in the player's folder, in place of the
-// one given before, and named as the image given even when nothing could be kept.
+// The files given to the page: named as given, beside the others given with them and in place of
+// the set given before, and read through the browser a window at a time.
 #include "front_end/web/given_files.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <map>
 
-#include "tests/support/test_support.h"
+#include "front_end/core/failure.h"
 
 namespace front_end {
 namespace {
 
-using test_support::file_exists;
-using test_support::read_file;
+// Files of the browser, in memory; counts the reads, as each costs a trip to the browser.
+class MemorySource : public GivenFileSource {
+ public:
+  std::map<int, std::string> files;
+  int reads = 0;
 
-TEST(GivenFiles, KeepsAFileUnderItsName) {
-  const test_support::TempDir dir;
-  GivenFiles files(dir.file("player"));
-  EXPECT_FALSE(files.given().given());
-  const std::string bytes("\x00\x01\xff rom", 7);
+  std::int64_t read(int index, std::int64_t offset, char* out, std::int64_t count) override {
+    ++reads;
+    const std::string& file = files.at(index);
+    if (offset >= static_cast<std::int64_t>(file.size())) return 0;
+    const std::string part =
+        file.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));
+    std::copy(part.begin(), part.end(), out);
+    return static_cast<std::int64_t>(part.size());
+  }
+};
+
+TEST(GivenFiles, NamesAsGiven) {
+  GivenFiles files;
+  EXPECT_TRUE(files.names().empty());
   const struct {
     std::string given;  // UTF-8, as the browser names the file
-    std::string kept;   // its name in the folder
+    std::string kept;   // its name for the installer
   } cases[] = {
       {"korvath.sfc", "korvath.sfc"},
       {"Rom européenne (1).smc", "Rom européenne (1).smc"},
@@ -33,68 +45,76 @@ TEST(GivenFiles, KeepsAFileUnderItsName) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.given);
-    EXPECT_TRUE(files.keep(c.given, GivenKind::kFile, bytes.data(), bytes.size()));
-    EXPECT_EQ(files.given().name, c.kept);
-    EXPECT_EQ(files.given().as_given, c.kept);
-    EXPECT_FALSE(files.given().folder_missing);
-    EXPECT_EQ(read_file(dir.file("player/" + c.kept)), bytes);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("player")),
-                            std::filesystem::directory_iterator()),
-              1)
-        << "the file given before is gone";
+    files.start_set();
+    files.add(c.given, GivenKind::kFile, 7, 0);
+    EXPECT_EQ(files.names(), std::vector<std::string>{c.kept});
+    EXPECT_EQ(files.kind_of(c.kept), NameKind::kRegularFile);
   }
-  EXPECT_FALSE(file_exists(dir.file("krv.smc")));
 }
 
-TEST(GivenFiles, TheSameNameAgainIsReplacedWhole) {
-  const test_support::TempDir dir;
-  GivenFiles files(dir.file("player"));
-  files.keep("rom.smc", GivenKind::kFile, "22", 2);
-  files.keep("rom.smc", GivenKind::kFile, "333", 3);
-  EXPECT_EQ(read_file(dir.file("player/rom.smc")), "333");
+// Several things given at once stand side by side, in byte order; the same name again stands for
+// the last one; a folder is named but holds no file; a new set replaces the old.
+TEST(GivenFiles, ASetOfFiles) {
+  GivenFiles files;
+  files.start_set();
+  files.add("zozez.zip", GivenKind::kFile, 1, 0);
+  files.add("krv.smc", GivenKind::kFile, 2, 1);
+  files.add("roms", GivenKind::kFolder, 0, 2);
+  files.add("Korvath.sfc", GivenKind::kFile, 3, 3);
+  files.add("krv.smc", GivenKind::kFile, 4, 4);
+  EXPECT_EQ(files.names(),
+            (std::vector<std::string>{"Korvath.sfc", "krv.smc", "roms", "zozez.zip"}));
+  const std::vector<FolderEntry> regular = files.regular_files();
+  ASSERT_EQ(regular.size(), 3u);
+  EXPECT_EQ(regular[1].name, "krv.smc");
+  EXPECT_EQ(regular[1].length, 4);
+  EXPECT_EQ(files.kind_of("roms"), NameKind::kFolder);
+  EXPECT_EQ(files.kind_of("other.smc"), NameKind::kNothing);
+  MemorySource source;
+  EXPECT_EQ(files.open("roms", source), nullptr);
+  EXPECT_EQ(files.open("other.smc", source), nullptr);
+  files.start_set();
+  EXPECT_TRUE(files.names().empty());
+  EXPECT_EQ(files.kind_of("krv.smc"), NameKind::kNothing);
 }
 
-// A folder dropped stands in the folder as a folder; a file that could not be read stands nowhere;
-// either is the image given, so that the installer says what it found under its name.
-TEST(GivenFiles, AFolderOrAnUnreadableFileIsTheImageGiven) {
-  const test_support::TempDir dir;
-  GivenFiles files(dir.file("player"));
-  files.keep("first.smc", GivenKind::kFile, "1", 1);
-  EXPECT_TRUE(files.keep("roms", GivenKind::kFolder, nullptr, 0));
-  EXPECT_TRUE(std::filesystem::is_directory(dir.file("player/roms")));
-  EXPECT_FALSE(file_exists(dir.file("player/first.smc")));
-  EXPECT_EQ(files.given().name, "roms");
-  EXPECT_TRUE(files.keep("gone.smc", GivenKind::kUnreadable, nullptr, 0));
-  EXPECT_FALSE(std::filesystem::exists(dir.file("player/roms")));
-  EXPECT_FALSE(file_exists(dir.file("player/gone.smc")));
-  EXPECT_EQ(files.given().name, "gone.smc");
-  EXPECT_FALSE(files.given().too_large);
-}
-
-// A file too large to read in the page is kept nowhere, and the image given says so, so that the
-// installer refuses it by its size.
-TEST(GivenFiles, AFileTooLargeToReadIsTheImageGivenBeingTooLarge) {
-  const test_support::TempDir dir;
-  GivenFiles files(dir.file("player"));
-  files.keep("first.smc", GivenKind::kFile, "1", 1);
-  EXPECT_TRUE(files.keep("set.zip", GivenKind::kTooLarge, nullptr, 0));
-  EXPECT_FALSE(file_exists(dir.file("player/first.smc")));
-  EXPECT_FALSE(file_exists(dir.file("player/set.zip")));
-  EXPECT_EQ(files.given().name, "set.zip");
-  EXPECT_TRUE(files.given().too_large);
-  files.keep("next.smc", GivenKind::kFile, "2", 1);
-  EXPECT_FALSE(files.given().too_large);
-}
-
-TEST(GivenFiles, AFileThatCannotBeWrittenLeavesNothing) {
-  const test_support::TempDir dir;
-  GivenFiles files(dir.file("player"));
-  files.keep("first.smc", GivenKind::kFile, "1", 1);
-  // Something in the way that is not the file given before: the file cannot take that name.
-  std::filesystem::create_directories(dir.file("player/blocked.smc/inside"));
-  EXPECT_FALSE(files.keep("blocked.smc", GivenKind::kFile, "2", 1));
-  EXPECT_EQ(files.given().name, "blocked.smc") << "still the image given";
-  EXPECT_FALSE(file_exists(dir.file("player/first.smc")));
+// A file given is read through the source, a window at a time: reading it whole in small pieces,
+// then again once opened anew, costs one read of the browser; a read past a window, or after the
+// reads were let go, another. Nothing is ever written to it.
+TEST(GivenFiles, ReadAWindowAtATime) {
+  GivenFiles files;
+  MemorySource source;
+  std::string bytes(GivenFiles::kWindow + 1000, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+  source.files[5] = bytes;
+  source.files[6] = "short";
+  files.start_set();
+  files.add("big.zip", GivenKind::kFile, static_cast<std::int64_t>(bytes.size()), 5);
+  files.add("small.smc", GivenKind::kFile, 5, 6);
+  const auto read_all = [&](const std::string& name) {
+    const std::unique_ptr<RandomAccessFile> file = files.open(name, source);
+    std::string read;
+    char block[4096];
+    for (std::int64_t got;
+         (got = file->read_at(static_cast<std::int64_t>(read.size()), block, sizeof block)) > 0;) {
+      read.append(block, static_cast<std::size_t>(got));
+    }
+    return read;
+  };
+  EXPECT_EQ(read_all("big.zip"), bytes);
+  EXPECT_EQ(source.reads, 2) << "a window, then the rest";
+  EXPECT_EQ(read_all("small.smc"), "short");
+  EXPECT_EQ(read_all("small.smc"), "short");
+  EXPECT_EQ(source.reads, 3) << "read once for both";
+  files.forget_reads();
+  EXPECT_EQ(read_all("small.smc"), "short");
+  EXPECT_EQ(source.reads, 4);
+  const std::unique_ptr<RandomAccessFile> file = files.open("small.smc", source);
+  EXPECT_EQ(file->size(), 5);
+  char byte = 0;
+  EXPECT_EQ(file->read_at(5, &byte, 1), 0);
+  EXPECT_EQ(file->read_at(-1, &byte, 1), 0);
+  EXPECT_THROW(file->write_at(0, "x", 1), PlatformFailure);
 }
 
 }  // namespace

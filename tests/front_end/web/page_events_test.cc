@@ -51,6 +51,7 @@ TEST(PageEvents, Table) {
       {"T5,6,7", ""},
       {"T-1,5", ""},
       {"F", extended(254)},  // a file given
+      {"C", extended(253)},  // « Annuler »
       {"Fx", ""},
       {"", ""},
       {"Xsomething", ""},

@@ -17,12 +17,25 @@ class ScriptedPageInput : public PageInput {
   std::deque<std::string> waiting;
   std::deque<std::vector<std::string>> arriving;  // one batch per wait
   std::vector<int> waits;                         // the timeout of every wait
+  int lets_in = 0;                                // the browser was let hand events over
 
   bool take_event(std::string& event) override {
     if (waiting.empty()) return false;
     event = waiting.front();
     waiting.pop_front();
     return true;
+  }
+
+  void let_events_in() override {
+    ++lets_in;
+    arrive();
+  }
+
+  // The next batch arrives.
+  void arrive() {
+    if (arriving.empty()) return;
+    for (std::string& event : arriving.front()) waiting.push_back(std::move(event));
+    arriving.pop_front();
   }
 
   void wait_for_event(int timeout_ms) override {
@@ -45,13 +58,20 @@ TEST(PageKeyReader, SkipsEventsThatGiveNoKey) {
   EXPECT_TRUE(input.waits.empty());
 }
 
-// A look without waiting never sleeps: the installer drops typed keys this way from code that
-// cannot be suspended.
-TEST(PageKeyReader, NoTimeoutNeverSleeps) {
+// A look without waiting never sleeps; when nothing waits, it lets the browser hand over what it
+// held while the program worked, once, so that keys typed meanwhile can be dropped.
+TEST(PageKeyReader, NoTimeoutLetsHeldEventsInOnceAndNeverSleeps) {
   ScriptedPageInput input;
-  input.arriving = {{"KEnter"}};
+  input.waiting = {"KEscape"};
+  input.arriving = {{"KShift", "KEnter"}, {"KArrowUp"}};
   PageKeyReader keys(input);
+  EXPECT_EQ(keys.read_key(0), "\x1b");
+  EXPECT_EQ(input.lets_in, 0) << "a key was there";
+  EXPECT_EQ(keys.read_key(0), "\r");
+  EXPECT_EQ(input.lets_in, 1);
+  EXPECT_EQ(keys.read_key(0), std::string("\0\x48", 2));
   EXPECT_EQ(keys.read_key(0), "");
+  EXPECT_EQ(input.lets_in, 3);
   EXPECT_TRUE(input.waits.empty());
 }
 

@@ -1,5 +1,6 @@
-// The page's player's folder over a real folder: the work goes on there as on disk, and the result
-// is offered as a download instead of taking a name beside the files given.
+// The page's player's folder: the files given, read through the browser (here from memory), and a
+// real folder where the work goes on as on disk; the result is offered as a download instead of
+// taking a name beside the files given.
 #include "front_end/web/page_player_folder.h"
 
 #include <gtest/gtest.h>
@@ -18,20 +19,38 @@ using test_support::read_file;
 // Records what the page would offer; refuses when told to.
 class RecordedOffer : public ResultOffer {
  public:
-  bool offer(std::string_view name, std::string_view bytes) override {
-    offers.emplace_back(name, bytes);
+  bool offer(std::string_view name, std::string_view file) override {
+    if (!file_exists(std::string(file))) return false;
+    offers.emplace_back(name, read_file(std::string(file)));
     return accepts;
   }
+  void withdraw() override { offers.clear(); }
   bool accepts = true;
   std::vector<std::pair<std::string, std::string>> offers;
+};
+
+// The browser's files, in memory.
+class MemorySource : public GivenFileSource {
+ public:
+  std::vector<std::string> files;
+  std::int64_t read(int index, std::int64_t offset, char* out, std::int64_t count) override {
+    const std::string& file = files.at(static_cast<std::size_t>(index));
+    if (offset >= static_cast<std::int64_t>(file.size())) return 0;
+    const std::string part =
+        file.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));
+    std::copy(part.begin(), part.end(), out);
+    return static_cast<std::int64_t>(part.size());
+  }
 };
 
 class PagePlayerFolderTest : public ::testing::Test {
  protected:
   test_support::TempDir dir;
   PosixPlayerFolder files{dir.path()};
+  GivenFiles given;
+  MemorySource source;
   RecordedOffer offered;
-  PagePlayerFolder folder{files, offered};
+  PagePlayerFolder folder{given, source, files, offered};
 
   // Makes a work folder and a file `name` of `bytes` in it.
   std::unique_ptr<WorkFolder> work_with(const std::string& name, const std::string& bytes) {
@@ -66,14 +85,26 @@ TEST_F(PagePlayerFolderTest, AnOfferRefusedOrAFileMissingIsAFailedMove) {
   EXPECT_EQ(offered.offers.size(), 1u) << "nothing offered for a file that is not there";
 }
 
-// A file given under the result's name is no result: the download replaces nothing of it.
-TEST_F(PagePlayerFolderTest, NoFileGivenIsTheResult) {
-  test_support::write_file(dir.file("zozez.smc"), "image");
-  EXPECT_TRUE(files.same_file("zozez.smc", "zozez.smc"));
+// The files given are the folder's, read through the browser; a file given under the result's
+// name is no result: the download replaces nothing of it. The work folders stand apart.
+TEST_F(PagePlayerFolderTest, TheFilesGivenAreTheFolders) {
+  source.files = {"image", "zip"};
+  given.start_set();
+  given.add("zozez.smc", GivenKind::kFile, 5, 0);
+  given.add("Korvath.zip", GivenKind::kFile, 3, 1);
+  given.add("roms", GivenKind::kFolder, 0, 2);
   EXPECT_FALSE(folder.same_file("zozez.smc", "zozez.smc"));
   EXPECT_EQ(folder.kind_of("zozez.smc"), NameKind::kRegularFile);
-  ASSERT_EQ(folder.regular_files().size(), 1u);
-  EXPECT_NE(folder.open_for_reading("zozez.smc"), nullptr);
+  EXPECT_EQ(folder.kind_of("roms"), NameKind::kFolder);
+  ASSERT_EQ(folder.regular_files().size(), 2u);
+  EXPECT_EQ(folder.regular_files()[0].name, "Korvath.zip");
+  const std::unique_ptr<RandomAccessFile> file = folder.open_for_reading("zozez.smc");
+  ASSERT_NE(file, nullptr);
+  char bytes[5] = {};
+  EXPECT_EQ(file->read_at(0, bytes, 5), 5);
+  EXPECT_EQ(std::string(bytes, 5), "image");
+  const std::unique_ptr<WorkFolder> work = work_with("zozez.tmp", "result");
+  EXPECT_EQ(folder.regular_files().size(), 2u) << "the work folder is none of the player's";
 }
 
 }  // namespace

@@ -17,17 +17,19 @@ class RecordingPageScreen : public PageScreen {
     int cursor_row;
     int cursor_column;
     std::uint8_t first_cell_byte;  // of the first changed row
+    std::uint32_t continued_rows;
+    MenuMark menu;
   };
   std::vector<Draw> draws;
   std::vector<std::pair<int, std::string>> texts;
   int rings = 0;
 
-  void draw(const std::uint8_t* cells, std::uint32_t changed_rows, int cursor_row,
-            int cursor_column) override {
+  void draw(const PageFrame& frame) override {
     int first = 0;
-    while (first < 25 && !(changed_rows & (1u << first))) ++first;
-    draws.push_back({changed_rows, cursor_row, cursor_column,
-                     first < 25 ? cells[2 * 80 * first] : std::uint8_t{0}});
+    while (first < 25 && !(frame.changed_rows & (1u << first))) ++first;
+    draws.push_back({frame.changed_rows, frame.cursor_row, frame.cursor_column,
+                     first < 25 ? frame.cells[2 * 80 * first] : std::uint8_t{0},
+                     frame.continued_rows, frame.menu});
   }
   void show_row_text(int row, std::string_view utf8) override {
     texts.emplace_back(row, std::string(utf8));
@@ -98,6 +100,28 @@ TEST_F(PagePresenterTest, CursorMovesAndBells) {
   EXPECT_EQ(page.draws[0].cursor_row, 20);
   EXPECT_EQ(page.draws[0].cursor_column, 7);
   EXPECT_EQ(page.rings, 2);
+}
+
+// The page learns which rows are one line and which form the menu, with the frame that shows
+// them, and again whenever they change alone.
+TEST_F(PagePresenterTest, LinesAndMenuGoWithTheFrame) {
+  presenter.present(model);
+  page = {};
+  model.print_line(std::string(100, 'a'));
+  const MenuMark menu{11, 6, 32, 16, 2};
+  model.mark_menu(menu);
+  presenter.present(model);
+  ASSERT_EQ(page.draws.size(), 1u);
+  EXPECT_EQ(page.draws[0].continued_rows, 1u << 1);
+  EXPECT_EQ(page.draws[0].menu, menu);
+  page = {};
+  model.mark_menu({11, 6, 32, 16, 3});
+  presenter.present(model);
+  ASSERT_EQ(page.draws.size(), 1u) << "the selection alone changed";
+  EXPECT_EQ(page.draws[0].menu.selected, 3);
+  page = {};
+  presenter.present(model);
+  EXPECT_TRUE(page.draws.empty());
 }
 
 TEST_F(PagePresenterTest, InvalidateDrawsEverythingAgain) {
