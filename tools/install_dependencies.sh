@@ -38,6 +38,9 @@ if [ "$purpose" = all ]; then
   need strace strace
   need /usr/bin/time time
   need python3 python3
+  # The layout check of every C++ file.
+  need clang-format clang-format
+  need git git
   need /usr/include/gtest/gtest.h libgtest-dev
   need /usr/include/benchmark/benchmark.h libbenchmark-dev
   # GoogleTest's sources to build for Windows.

@@ -12,6 +12,7 @@ if [ $# -gt 1 ] || { [ $# -eq 1 ] && [ "$1" != --sanitize ]; }; then
   exit 2
 fi
 tools/install_dependencies.sh
+tools/check_format.sh
 # One Wine prefix for every test of the checkout that runs Windows programs: the release's
 # end-to-end test among the Linux tests, and the Windows tests.
 export ZOZEZ_WINEPREFIX="$PWD/build-windows/wine-prefix"

@@ -28,7 +28,8 @@ class PatchBuilder {
     return *this;
   }
   PatchBuilder& number(long value, int width) {
-    for (int i = width - 1; i >= 0; --i) bytes_.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    for (int i = width - 1; i >= 0; --i)
+      bytes_.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
     return *this;
   }
   PatchBuilder& raw(const std::string& bytes) {

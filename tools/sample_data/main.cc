@@ -13,7 +13,8 @@ namespace {
 template <typename Bytes>
 bool write_file(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) std::fprintf(stderr, "make_sample_data: cannot write %s\n", path.c_str());
   return static_cast<bool>(out);
@@ -21,7 +22,8 @@ bool write_file(const std::string& path, const Bytes& bytes) {
 
 bool write_sample(const sample_data::TranslationSample& sample, const std::string& dir,
                   const char* image, const char* patch, const char* result) {
-  return write_file(dir + "/" + image, sample.image) && write_file(dir + "/" + patch, sample.patch) &&
+  return write_file(dir + "/" + image, sample.image) &&
+         write_file(dir + "/" + patch, sample.patch) &&
          write_file(dir + "/" + result, sample.translated);
 }
 

@@ -104,8 +104,8 @@ FILE* open_spool_file() {
   for (unsigned attempt = 0;; ++attempt) {
     const std::wstring name = std::wstring(folder) + unique_suffix(L"vtips-", attempt);
     UniqueHandle file(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                  CREATE_NEW,
-                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+                                  CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
+                                  nullptr));
     if (!file.valid()) {
       if (GetLastError() == ERROR_FILE_EXISTS && attempt < kMostAttempts) continue;
       fail_with_last_error();
