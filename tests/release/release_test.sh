@@ -239,7 +239,7 @@ else
   echo "wine is not installed: the Windows tool is not run"
 fi
 echo "== the released Linux file installs the translated image"
-bash "$root/tests/installer/installer_test.sh" "$linux" "$sample/krv.smc" "$sample/zozez_translated.smc"
+bash "$root/tests/installer_program/installer_test.sh" "$linux" "$sample/krv.smc" "$sample/zozez_translated.smc"
 echo "== the released page makes the translated image in a real browser"
 modules=$ZOZEZ_RELEASE_BUILD_ROOT/page-test-modules
 bash "$root/tests/web/run.sh" "$modules"
