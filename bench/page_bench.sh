@@ -5,7 +5,9 @@
 # program); Patcher on the 2 MiB sample image, against native cp plus "vtips a" on the same files
 # in the same run (goal 3x); and Patcher on a zip archive of 65,535 members (65,534 that declare
 # an image's length, then the image), against the image alone in a zip archive (goal 5x), with
-# whether the search line was painted and the longest wait between two of the browser's frames.
+# whether the search line was painted and the longest wait between two of the browser's frames;
+# then the peak resident memory of the page's renderer and of the browser for Patcher on the
+# sample image alone and on a set of 1.5 GB given with it (a sparse file, never held on disk).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 bench_build
@@ -34,3 +36,12 @@ python3 "$ROOT/tests/support/make_zips.py" many "$web/sample/krv.smc" "$work/Kor
 one=$(node "$bench_dir/page/patcher.mjs" "$work/Korvath.zip" 5)
 many=$(node "$bench_dir/page/patcher.mjs" "$work/Korvath (65535).zip" 5)
 bench_ratio "page: Patcher, 65,535 members (floor: 1 member)" "$many" "$one" 5
+
+# Memory: the image alone, then the same image given with a file of 1.5 GB.
+cp "$web/sample/krv.smc" "$work/krv.smc"
+truncate -s 1536M "$work/Archives.bin"
+read -r alone_renderer alone_browser < <(node "$bench_dir/page/memory.mjs" "$work/krv.smc")
+read -r set_renderer set_browser < <(node "$bench_dir/page/memory.mjs" "$work/Archives.bin,$work/krv.smc")
+echo "page: peak RSS, image alone: renderer ${alone_renderer} KiB, browser ${alone_browser} KiB"
+echo "page: peak RSS, image with 1.5 GB: renderer ${set_renderer} KiB, browser ${set_browser} KiB" \
+  "(renderer $(( (set_renderer - alone_renderer) / 1024 )) MiB more)"

@@ -2,7 +2,7 @@
 // renderer process that runs zozez.html in headless Chromium, a fresh browser for each file, from
 // loading the page to the success line; and the browser's own process, which reads the file from
 // disk for the page. Each file given is patched three times in a row: memory must not grow from a
-// run to the next.
+// run to the next. FILE may name several files given at once, joined by commas.
 //   node memory.mjs FILE...     one line per file on standard output: "RENDERER_KIB BROWSER_KIB"
 import fs from 'node:fs';
 import path from 'node:path';
@@ -72,9 +72,11 @@ for (const file of process.argv.slice(2)) {
   const browser = await launchChromium();
   try {
     const {page} = await openPage(browser);
-    await (await page.$('#rom-file')).uploadFile(file);
-    const name = path.basename(file);
-    await page.waitForFunction((n) => document.getElementById('rom-name').textContent === n, {}, name);
+    const files = file.split(',');
+    await (await page.$('#rom-file')).uploadFile(...files);
+    const name = path.basename(files[0]);
+    await page.waitForFunction((n) => document.getElementById('rom-name').textContent.includes(n),
+                               {}, name);
     for (let run = 0; run < kRuns; ++run) {
       await page.evaluate(patcher);
       await page.keyboard.press('ArrowDown');

@@ -93,6 +93,19 @@ struct OpenArchive {
 
 namespace {
 
+// Opens the archive in `file` and reads its directory. The read is not made in the archive's
+// constructor: in the page a read waits for the browser, and only the functions named for that
+// may wait, which no constructor that make_shared reaches is.
+std::shared_ptr<OpenArchive> open_archive(std::unique_ptr<RandomAccessFile> file) {
+  auto archive = std::make_shared<OpenArchive>(std::move(file));
+  archive->directory = common::read_zip_directory(archive->source, of_image_length);
+  return archive;
+}
+
+}  // namespace
+
+namespace {
+
 // The archive's member of an image's length, read through inflate as it is asked for.
 class MemberImageReader : public ImageReader {
  public:
@@ -149,10 +162,7 @@ SearchedFile::SearchedFile(PlayerFolder& folder, const FolderEntry& file) : fold
   }
   std::unique_ptr<RandomAccessFile> opened = folder.open_for_reading(file.name);
   if (!opened) return;
-  archive_ = std::make_shared<OpenArchive>(std::move(opened));
-  // Read here rather than in the archive's constructor: in the page a read waits for the browser,
-  // and only the functions named for that may wait.
-  archive_->directory = common::read_zip_directory(archive_->source, of_image_length);
+  archive_ = open_archive(std::move(opened));
   const common::ZipDirectory& directory = archive_->directory;
   fault_ = directory.fault;
   candidates_.reserve(directory.members.size());
@@ -191,8 +201,8 @@ std::unique_ptr<ImageReader> open_image(PlayerFolder& folder, const ImageCandida
   if (!candidate.in_archive) {
     return std::make_unique<FileImageReader>(std::move(file), candidate.length);
   }
-  return std::make_unique<MemberImageReader>(std::make_shared<OpenArchive>(std::move(file)),
-                                             candidate.member_index, inflater);
+  return std::make_unique<MemberImageReader>(open_archive(std::move(file)), candidate.member_index,
+                                             inflater);
 }
 
 }  // namespace front_end

@@ -334,17 +334,19 @@ TEST_F(PatchActionTest, MissingOrTruncatedDistributionFileIsRefusedBeforeAnythin
   }
 }
 
-// A file given that the system is too large to read (the page's memory) is refused by its size, in
-// the words of an image of another length, without a checksum that was never computed.
-TEST_F(PatchActionTest, FileTooLargeToReadIsRefusedAsAWrongImage) {
+// Where the system says so (the page, whose files may be sets of gigabytes), a file given of
+// neither an image's length nor the translated image's is refused from its length, in the words of
+// an image of another length, without a checksum that was never computed.
+TEST_F(PatchActionTest, FileOfAnotherLengthIsRefusedUnreadWhereTheSystemSaysSo) {
   write_file("krv.smc", kImage);
+  write_file("set.bin", std::string(3000, 'x'));
   const auto before = folder_snapshot();
-  installer_->given = {"set.zip", "set.zip", false, true};
-  run_patch_action(platform, texts, system());
+  system().reads_other_lengths = false;
+  patch("set.bin");
   EXPECT_TRUE(bell_rang());
   EXPECT_EQ(row(6),
-            "La rom (set.zip) est introuvable ou ne correspond pas au patch à appliquer. Véri");
-  EXPECT_EQ(screen.dump().find("CRC32"), std::string::npos);
+            "La rom (set.bin) est introuvable ou ne correspond pas au patch à appliquer. Véri");
+  EXPECT_EQ(screen.dump().find("CRC32"), std::string::npos) << "no checksum of bytes never read";
   EXPECT_EQ(folder_snapshot(), before);
 }
 
