@@ -19,9 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The mark of a trial's work folders.
+const WorkMark kMark{"trial-work-", "trial-mark.txt", "Work folder of a trial.\n"};
+
 // The work folder in the current folder, by its full path.
 fs::path the_work_folder() {
-  return fs::absolute(work_folders_in(".").at(0));
+  return fs::absolute(work_folders_in(".", kMark.folder_prefix).at(0));
 }
 
 // A program that stands in the work folder, as the tool does while it runs there: the stand-in
@@ -73,7 +76,7 @@ class ProgramInFolder {
 TEST(RemoveInterruptedWork, WaitsUntilTheWorkFolderIsLetGo) {
   const test_support::CurrentFolder current;
   const std::wstring player = fs::current_path().wstring();
-  std::unique_ptr<WorkFolder> work = open_current_folder()->make_work_folder();
+  std::unique_ptr<WorkFolder> work = open_current_folder()->make_work_folder(kMark);
   std::unique_ptr<RandomAccessFile> copy = work->create_file("zozez.tmp");
   copy->write_at(0, "half", 4);
   const fs::path folder = the_work_folder();
@@ -97,7 +100,7 @@ TEST(RemoveInterruptedWork, WaitsUntilTheWorkFolderIsLetGo) {
 // What is still held when the time is up stays, and is said so; it goes on a later try.
 TEST(RemoveInterruptedWork, StopsWhenTheTimeIsUp) {
   const test_support::CurrentFolder current;
-  std::unique_ptr<WorkFolder> work = open_current_folder()->make_work_folder();
+  std::unique_ptr<WorkFolder> work = open_current_folder()->make_work_folder(kMark);
   work->create_file("zozez.tmp")->write_at(0, "half", 4);
   const fs::path folder = the_work_folder();
   {
