@@ -28,8 +28,24 @@ class Staging {
   std::string headered_image() const { return work() + "/krv.smc"; }
   /// A file of the work folder.
   std::string work_file(const std::string& name) const { return work() + "/" + name; }
+  /// The checked copy of add-on `i` (from 0), as the group gave its patch.
+  std::string add_on_patch(std::size_t i) const { return numbered("addon-", i, ".ips"); }
+  /// The checked copy of the patch that earlier version `i` published for the group's image.
+  std::string earlier_patch(std::size_t i) const { return numbered("previous-", i, ".ips"); }
+  /// Earlier version `i`'s translated image, with its copier header.
+  std::string earlier_image(std::size_t i) const { return numbered("earlier-", i, ".smc"); }
+  /// The patch that updates earlier version `i`'s translated image to this version's.
+  std::string update_patch(std::size_t i) const { return numbered("update-", i, ".ips"); }
+  /// The checked copy of the group's DAT of known dumps.
+  std::string dat() const { return work_file("known-dumps.dat"); }
+  /// The release line's piece that the installers carry behind the patch.
+  std::string line_piece() const { return work_file("line.bin"); }
 
  private:
+  std::string numbered(const char* prefix, std::size_t i, const char* suffix) const {
+    return work_file(prefix + std::to_string(i + 1) + suffix);
+  }
+
   std::string path_;
 };
 
