@@ -173,6 +173,14 @@ tm send-keys -t t Down Space a
 sleep 0.5
 expect_add_ons " X" 3
 tm send-keys -t t Escape
+if [ -n "$wine_run" ]; then
+  # Wine's console holds an Escape typed in a terminal back, as the start of a sequence, until
+  # more keys come: more are typed until it passes (the menu takes them as any other key).
+  for _ in 1 2 3 4 5; do
+    for _ in $(seq 20); do bar_is 11 "Patcher         |15 on 1" && break 2; sleep 0.1; done
+    tm send-keys -t t a Escape Escape
+  done
+fi
 wait_until "the menu after Escape" bar_is 11 "Patcher         |15 on 1"
 expect_menu 1
 expect_empty_rows 5 10
