@@ -593,6 +593,8 @@ bash "$root/tests/installer/release_line_test.sh" "$out/linux/zozez.exe" "$fixtu
 if command -v wine >/dev/null; then
   bash "$root/tests/installer/release_line_test.sh" "$out/windows/zozez.exe" "$fixtures" "$root/tools/wine_run.sh"
 fi
+ZOZEZ_LINE_FIXTURES=$fixtures bash "$root/tests/web/run.sh" "$modules" "$page" release_line.test.mjs >"$work/page-tests" 2>&1 ||
+  { tail -n 40 "$work/page-tests"; fail "the released page failed its release line's tests"; }
 rm -rf "$line" "$fixtures"
 
 echo "== a build of a damaged patch takes away the earlier zozez.exe"
