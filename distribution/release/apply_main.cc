@@ -27,25 +27,10 @@
 
 namespace {
 
+using release::read_or_refuse;
 using release::refuse;
-
-// Says why the step stops.
-struct Refusal {
-  std::string line;
-};
-
-std::string read_or_refuse(const std::string& path) {
-  std::string bytes, error;
-  if (!distribution::read_whole_file(path, bytes, error)) throw Refusal{error};
-  return bytes;
-}
-
-void write_or_refuse(const std::string& path, const std::string& bytes) {
-  std::string error;
-  if (!distribution::write_file_atomically(path, bytes, distribution::FileMode::kData, error)) {
-    throw Refusal{error};
-  }
-}
+using release::write_or_refuse;
+using Refusal = release::StepRefusal;
 
 // Runs the tool; its lines are printed when `shown`, or when it fails.
 bool run_and_show(const std::string& tool, const std::vector<std::string>& arguments, bool shown) {

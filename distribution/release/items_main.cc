@@ -33,22 +33,10 @@
 namespace {
 
 using distribution::FileMode;
-
-// Says why the item cannot be made; the release then stops.
-struct Refusal {
-  std::string line;
-};
-
-std::string read_or_refuse(const std::string& path) {
-  std::string bytes, error;
-  if (!distribution::read_whole_file(path, bytes, error)) throw Refusal{error};
-  return bytes;
-}
-
-void write_or_refuse(const std::string& path, const std::string& bytes, FileMode mode) {
-  std::string error;
-  if (!distribution::write_file_atomically(path, bytes, mode, error)) throw Refusal{error};
-}
+using release::read_or_refuse;
+using release::write_or_refuse;
+// Says why an item cannot be made; the release then stops.
+using Refusal = release::StepRefusal;
 
 void check_or_refuse(const std::string& fault) {
   if (!fault.empty()) throw Refusal{fault};

@@ -1,6 +1,5 @@
 #include "distribution/release/line_checks.h"
 
-#include <cstdio>
 #include <optional>
 
 #include "common/image/image_form.h"
@@ -9,16 +8,6 @@
 #include "distribution/patch_check.h"
 
 namespace release {
-
-namespace {
-
-std::string hex(std::uint64_t value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
-  return text;
-}
-
-}  // namespace
 
 std::string add_on_name(const NamedFile& add_on) {
   return add_on.file + " (option « " + add_on.name + " »)";
@@ -47,7 +36,7 @@ std::string describe_add_on_fault(const std::vector<NamedFile>& add_ons,
           touched.back().empty()
               ? "il n'a aucun enregistrement"
               : "il récrit les octets qui s'y trouvent déjà, à partir de l'offset " +
-                    hex(touched.back().front().begin);
+                    distribution::offset_text(touched.back().front().begin);
       return name + ": l'option ne change rien à l'image traduite (" + where + ")";
     }
     for (std::size_t j = 0; j < i; ++j) {
@@ -55,7 +44,8 @@ std::string describe_add_on_fault(const std::vector<NamedFile>& add_ons,
               ips::first_shared_byte(touched[j], touched[i])) {
         return add_on_name(add_ons[j]) + " et " + name +
                ": les deux options écrivent les mêmes octets, à partir de l'offset " +
-               hex(*shared) + " ; une option ne doit toucher aucun octet d'une autre";
+               distribution::offset_text(*shared) +
+               " ; une option ne doit toucher aucun octet d'une autre";
       }
     }
   }

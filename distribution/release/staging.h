@@ -7,6 +7,7 @@
 #include <string>
 
 #include "distribution/release/release_plan.h"
+#include "distribution/whole_file.h"
 
 namespace release {
 
@@ -67,5 +68,17 @@ std::optional<StepStart> start_step(int argc, char** argv, int arguments, const 
 
 /// Writes one line saying why the step stops on standard error; returns the exit status 1.
 int refuse(const std::string& line);
+
+/// Why a step stops, thrown from deep inside it: its one French line.
+struct StepRefusal {
+  std::string line;  ///< what refuse() writes
+};
+
+/// The bytes of the file at `path`; throws StepRefusal when it cannot be read.
+std::string read_or_refuse(const std::string& path);
+
+/// Writes the file at `path` whole, as `mode` says; throws StepRefusal when it cannot.
+void write_or_refuse(const std::string& path, const std::string& bytes,
+                     distribution::FileMode mode = distribution::FileMode::kData);
 
 }  // namespace release
