@@ -15,9 +15,11 @@ std::optional<size_t> find_layout_record(const std::string& program);
 LayoutRecord read_layout_record(const std::string& program, size_t at);
 
 /// The distribution file: the front end with its record filled in (with `image` as what is
-/// known of the image, all zero when nothing is), the tool, the patch. Empty when the front end
-/// holds no single record.
+/// known of the image, all zero when nothing is), the tool, the patch, then the release line's
+/// piece (empty when the release records nothing more). Empty when the front end holds no
+/// single record.
 std::string assemble(const std::string& front_end, const std::string& tool,
-                     const std::string& patch, const common::ImageKnowledge& image = {});
+                     const std::string& patch, const common::ImageKnowledge& image = {},
+                     const std::string& line = {});
 
 }  // namespace distribution

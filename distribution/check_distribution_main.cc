@@ -1,8 +1,9 @@
-// check_distribution FILE TOOL PATCH [IMAGE TRANSLATED]
+// check_distribution FILE TOOL PATCH [IMAGE TRANSLATED [LINE]]
 // Reads an assembled distribution file back through its layout record, as the
 // installer will: exit status 0 when its tool piece is TOOL, its patch piece is
 // PATCH and its record knows IMAGE and TRANSLATED (or no image, when they are not
-// given); else one French line on standard error and exit status 1. A release
+// given), and it ends with the release line's piece LINE (or none); else one French
+// line on standard error and exit status 1. A release
 // ships nothing that this check has not passed, whatever the build believed.
 #include <cstdio>
 #include <string>
@@ -11,11 +12,11 @@
 #include "distribution/whole_file.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4 && argc != 6) {
-    std::fprintf(stderr, "usage: check_distribution FILE TOOL PATCH [IMAGE TRANSLATED]\n");
+  if (argc != 4 && argc != 6 && argc != 7) {
+    std::fprintf(stderr, "usage: check_distribution FILE TOOL PATCH [IMAGE TRANSLATED [LINE]]\n");
     return 2;
   }
-  std::string contents[5];
+  std::string contents[6];
   std::string error;
   for (int i = 1; i < argc; ++i) {
     if (!distribution::read_whole_file(argv[i], contents[i - 1], error)) {
@@ -23,11 +24,12 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  distribution::ExpectedContents expected{contents[1], contents[2], std::nullopt, std::nullopt};
-  if (argc == 6) {
+  distribution::ExpectedContents expected{contents[1], contents[2], std::nullopt, std::nullopt, {}};
+  if (argc >= 6) {
     expected.image = contents[3];
     expected.translated = contents[4];
   }
+  expected.line = contents[5];
   const std::string fault = distribution::check_readback(argv[1], contents[0], expected);
   if (!fault.empty()) {
     std::fprintf(stderr, "%s\n", fault.c_str());

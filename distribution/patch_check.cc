@@ -6,15 +6,11 @@
 
 namespace distribution {
 
-namespace {
-
-std::string hex(std::uint64_t value) {
+std::string offset_text(std::uint64_t offset) {
   char text[32];
-  std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
+  std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(offset));
   return text;
 }
-
-}  // namespace
 
 ips::PatchWalk check_patch(std::string_view patch) {
   ips::MemorySource source(patch);
@@ -22,7 +18,7 @@ ips::PatchWalk check_patch(std::string_view patch) {
 }
 
 std::string describe_patch_fault(std::string_view name, const ips::PatchWalk& check) {
-  const std::string where = " (offset " + hex(check.offset) + ")";
+  const std::string where = " (offset " + offset_text(check.offset) + ")";
   std::string what;
   switch (check.fault) {
     case ips::PatchFault::kNone:

@@ -20,9 +20,15 @@ bool is_count(double value, size_t limit) {
   return value >= 0 && value <= static_cast<double>(limit) && std::floor(value) == value;
 }
 
+// The tool, the patch and the release line, as the record lays them.
+struct Pieces {
+  Piece tool;
+  Piece patch;
+  Piece line;
+};
+
 // The record's numbers, when they lay the pieces one behind the other up to the file's end.
-std::optional<std::pair<Piece, Piece>> pieces_of(const LayoutRecord& record, size_t record_end,
-                                                 size_t file_length) {
+std::optional<Pieces> pieces_of(const LayoutRecord& record, size_t record_end, size_t file_length) {
   const double* v = record.values;
   if (v[kCounterStart] != 0 || v[kStep] != 1) return std::nullopt;
   for (const int i : {kToolBase, kToolLength, kPatchBase, kPatchLength}) {
@@ -31,10 +37,11 @@ std::optional<std::pair<Piece, Piece>> pieces_of(const LayoutRecord& record, siz
   const Piece tool{static_cast<size_t>(v[kToolBase]), static_cast<size_t>(v[kToolLength])};
   const Piece patch{static_cast<size_t>(v[kPatchBase]), static_cast<size_t>(v[kPatchLength])};
   if (tool.base < record_end || patch.base != tool.base + tool.length ||
-      patch.base + patch.length != file_length) {
+      record.line_base != patch.base + patch.length || record.line_base > file_length ||
+      record.line_length != file_length - record.line_base) {
     return std::nullopt;
   }
-  return std::make_pair(tool, patch);
+  return Pieces{tool, patch, {record.line_base, record.line_length}};
 }
 
 }  // namespace
@@ -52,14 +59,19 @@ std::string check_readback(std::string_view name, std::string_view file,
   const auto pieces = pieces_of(record, at + sizeof record, file.size());
   if (!pieces) return prefix + "l'enregistrement de disposition ne correspond pas au fichier";
   // Only the front end's piece is the installer's program: the record stands there once.
-  if (file.substr(0, pieces->first.base).find(marker, at + 1) != std::string_view::npos) {
+  if (file.substr(0, pieces->tool.base).find(marker, at + 1) != std::string_view::npos) {
     return prefix + "plusieurs enregistrements de disposition";
   }
-  if (file.substr(pieces->first.base, pieces->first.length) != expected.tool) {
+  if (file.substr(pieces->tool.base, pieces->tool.length) != expected.tool) {
     return prefix + "l'outil vtips qu'il porte n'est pas celui qui vient d'être construit";
   }
-  if (file.substr(pieces->second.base, pieces->second.length) != expected.patch) {
+  if (file.substr(pieces->patch.base, pieces->patch.length) != expected.patch) {
     return prefix + "le patch qu'il porte n'est pas le patch vérifié";
+  }
+  if (file.substr(pieces->line.base, pieces->line.length) != expected.line) {
+    return prefix +
+           "ce qu'il porte des options, des versions précédentes et des roms connues n'est pas ce "
+           "que la version a préparé";
   }
   // What the record must say of the image: computed here from the files themselves.
   const common::ImageKnowledge wanted =

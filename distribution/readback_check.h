@@ -16,6 +16,7 @@ struct ExpectedContents {
   /// release was given no image, and the record must then know none.
   std::optional<std::string_view> image;
   std::optional<std::string_view> translated;  ///< set together with `image`
+  std::string_view line;  ///< the release line's piece; empty when the release records no more
 };
 
 /// One French line (no line feed) that says how the file named `name`, whose bytes are

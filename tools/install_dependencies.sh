@@ -25,6 +25,8 @@ need /usr/lib/x86_64-linux-gnu/libc.a libc6-dev
 need /usr/lib/x86_64-linux-gnu/libz.a zlib1g-dev
 # Nettle: the SHA-256 and MD5 of the release's programs, configured with every native build.
 need /usr/include/nettle/sha2.h nettle-dev
+# pugixml: the release's programs read a DAT of known dumps with it (native builds only).
+need /usr/include/pugixml.hpp libpugixml-dev
 if [ "$purpose" = all ] || [ "$purpose" = --release ]; then
   # The Windows console build: the mingw-w64 cross compiler (POSIX threads), and
   # Wine, which runs the assembler of the distribution file and the tests.

@@ -2,8 +2,11 @@
 # A translation group's release in one command: checks the patch and the group's image,
 # builds the distribution file for Linux and for Windows and the page for any browser with
 # them, makes the patches for emulators, and publishes everything with the players' note.
-#   tools/release.sh PATCH [--image IMAGE] [--rom-name NAME] [--out DIR]
-#   tools/release.sh --sample [--rom-name NAME] [--out DIR]
+#   tools/release.sh PATCH [--image IMAGE] [--rom-name NAME] [--out DIR] [LINE...]
+#   tools/release.sh --sample [--rom-name NAME] [--out DIR] [LINE...]
+# where LINE is --addon "LABEL=FILE.ips" (up to 4), --previous "VERSION=FILE.ips" (repeatable),
+# --version VERSION or --dat FILE.dat: the release line's add-ons, earlier versions, this
+# version and the known dumps, which the installers offer, update and name.
 # ("--" ends the options: a patch named "-fr.ips" comes after it.)
 # This script finds the tools, runs the three builds and calls the release's programs
 # (distribution/release/) in order; they read the command line, check, put the items together
@@ -18,10 +21,12 @@ build_root=$(realpath -m -- "${ZOZEZ_RELEASE_BUILD_ROOT:-$root}")
 linux_build=$build_root/build-release
 windows_build=$build_root/build-release-windows
 web_build=$build_root/build-release-web
-# The checked patch and image, as the three builds take them: zozez.ips and krv.smc.
+# The checked patch and image, as the three builds take them: zozez.ips and krv.smc; and the
+# release line's piece, zozez-line.bin, when the release has one.
 inputs=$build_root/release-inputs
 programs=$linux_build/distribution/release
-# The first program's answer: the staging folder, then the sample's folder, each NUL-ended.
+# The first program's answer: the staging folder, the sample's folder, then "line" when the
+# release records a line, each NUL-ended.
 plan_answer=$linux_build/release.plan
 # The Windows build runs its assembler under Wine, in a prefix kept with the build unless
 # ZOZEZ_WINEPREFIX names one.
@@ -30,7 +35,7 @@ started=$(date +%s%N)
 
 # Set once this release holds its build folders, once it has a staging folder, and once its
 # items are published.
-locked="" staging="" published=""
+locked="" staging="" published="" line=""
 finish() {
   local status=$?
   # Cleaning up is never cut short.
@@ -65,18 +70,20 @@ cache_value() { # BUILD VARIABLE
 
 # Only what the distribution files need: no tests, no benchmarks, and neither GoogleTest nor
 # Google Benchmark even when they are installed. An existing folder is reused when it was made
-# for the same inputs (with an image or without).
+# for the same inputs (with an image or without, with a release line or without).
 configure() { # BUILD [CMAKE ARGUMENT...]
-  local build=$1 image=""
+  local build=$1 image="" line_piece=""
   shift
   [ ! -f "$inputs/krv.smc" ] || image=$inputs/krv.smc
+  [ -z "$line" ] || line_piece=$inputs/zozez-line.bin
   if [ -f "$build/build.ninja" ] && [ "$(cache_value "$build" ZOZEZ_PATCH)" = "$inputs/zozez.ips" ] &&
-    grep -q '^ZOZEZ_IMAGE:' "$build/CMakeCache.txt" && [ "$(cache_value "$build" ZOZEZ_IMAGE)" = "$image" ]; then
+    grep -q '^ZOZEZ_IMAGE:' "$build/CMakeCache.txt" && [ "$(cache_value "$build" ZOZEZ_IMAGE)" = "$image" ] &&
+    grep -q '^ZOZEZ_LINE:' "$build/CMakeCache.txt" && [ "$(cache_value "$build" ZOZEZ_LINE)" = "$line_piece" ]; then
     return
   fi
   cmake -S "$root" -B "$build" -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release -DZOZEZ_TESTS=OFF \
     -DZOZEZ_BENCH=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
-    "-DZOZEZ_PATCH=$inputs/zozez.ips" "-DZOZEZ_IMAGE=$image" "$@"
+    "-DZOZEZ_PATCH=$inputs/zozez.ips" "-DZOZEZ_IMAGE=$image" "-DZOZEZ_LINE=$line_piece" "$@"
 }
 
 # The release's own programs, built before anything that the group gave is looked at; their
@@ -98,6 +105,14 @@ generate_sample() { # SAMPLE_DIR
   cmake -S "$root" -B "$sample_build" -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release \
     -DZOZEZ_TESTS=OFF -DZOZEZ_BENCH=OFF >/dev/null
   cmake --build "$sample_build" --target sample_data_files
+}
+
+# The Linux tool first: the release applies the patches with it, and makes the updates with it,
+# before the distribution files that carry what it made.
+build_linux_tool() {
+  echo "== Building the Linux tool in $linux_build"
+  configure "$linux_build"
+  cmake --build "$linux_build" --target vtips
 }
 
 build_linux() {
@@ -128,12 +143,15 @@ rm -f -- "$plan_answer"
 build_release_programs
 # The command line and the release folder, checked before anything else is built.
 "$programs/release_plan" "$root" "$build_root" "$@" >"$plan_answer"
-{ IFS= read -r -d '' staging && IFS= read -r -d '' sample_dir; } <"$plan_answer"
+{ IFS= read -r -d '' staging && IFS= read -r -d '' sample_dir && IFS= read -r -d '' line; } <"$plan_answer"
 [ -z "$sample_dir" ] || generate_sample "$sample_dir"
-# The patch and the image read once and checked; the builds get these very bytes.
+# The patch and the image (and the release line's files) read once and checked; the builds get
+# these very bytes.
 "$programs/release_inputs" "$staging" "$inputs"
+build_linux_tool
+# Every image the installers must know, made by the tool just built, and the release line.
+"$programs/release_apply" "$staging" "$linux_build/vtips/vtips" "$inputs"
 build_linux
-"$programs/release_apply" "$staging" "$linux_build/vtips/vtips"
 build_windows
 build_page
 "$programs/release_items" "$staging" "$root" "$linux_build/distribution/zozez.exe" "$linux_build/vtips/vtips" \

@@ -25,7 +25,9 @@ std::string read_group_file(const std::string& name, GroupFile which, std::strin
   const UniqueFd fd(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (fd.get() < 0) {
     if (errno != ENOENT) return system_error(name);
-    return name + (which == GroupFile::kPatch ? ": patch introuvable" : ": image introuvable");
+    return name + (which == GroupFile::kPatch   ? ": patch introuvable"
+                   : which == GroupFile::kImage ? ": image introuvable"
+                                                : ": DAT introuvable");
   }
   struct stat status;
   if (::fstat(fd.get(), &status) != 0) return system_error(name);
@@ -35,8 +37,9 @@ std::string read_group_file(const std::string& name, GroupFile which, std::strin
     if (which == GroupFile::kImage) {
       return common::describe_length_refusal(name, length, common::HeaderRule::kOptional);
     }
-    return name + ": le fichier fait " + std::to_string(length) +
-           " octets, bien plus qu'un patch de cette image ; est-ce le bon fichier ?";
+    return name + ": le fichier fait " + std::to_string(length) + " octets, bien plus " +
+           (which == GroupFile::kPatch ? "qu'un patch de cette image" : "qu'un DAT de ce jeu") +
+           " ; est-ce le bon fichier ?";
   }
   if (!read_rest(fd.get(), bytes, kLongestGroupFile)) {
     if (errno != EFBIG) return system_error(name);

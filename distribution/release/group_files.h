@@ -11,7 +11,7 @@ namespace release {
 inline constexpr std::uint64_t kLongestGroupFile = std::uint64_t{64} << 20;
 
 /// Which of the group's files is read.
-enum class GroupFile { kPatch, kImage };
+enum class GroupFile { kPatch, kImage, kDat };
 
 /// Reads the group's file `name` into `bytes`. One French line when it cannot (missing, not a
 /// plain file, too long to be what it should be, unreadable), or "".

@@ -3,17 +3,24 @@
 // the staging folder, checks that the patch is whole and that the image (with or without its
 // copier header) is the one it fits, prints the image's cartridge sums for a ROM database, and
 // gives the three builds their copies in BUILD_INPUTS: zozez.ips and krv.smc (the image with
-// its header; none without an image), each rewritten only when its bytes change. Exit status 0,
-// or 1 after one French line on standard error.
+// its header; none without an image), each rewritten only when its bytes change. It reads and
+// checks the release line's files likewise, into the work folder: the add-ons (each whole,
+// changing the translated image, touching no byte of another), the earlier versions' patches
+// (each making another translated image of the group's image) and the DAT of known dumps. Exit
+// status 0, or 1 after one French line on standard error.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "common/image/image_form.h"
+#include "common/ips/memory_apply.h"
 #include "distribution/group_image.h"
 #include "distribution/patch_check.h"
 #include "distribution/release/group_files.h"
+#include "distribution/release/known_dumps.h"
+#include "distribution/release/line_checks.h"
 #include "distribution/release/release_facts.h"
 #include "distribution/release/staging.h"
 #include "distribution/whole_file.h"
@@ -26,6 +33,93 @@ bool give_build(const std::string& path, const std::string& bytes, std::string& 
   std::string copy, ignored;
   if (distribution::read_whole_file(path, copy, ignored) && copy == bytes) return true;
   return distribution::write_file_atomically(path, bytes, distribution::FileMode::kData, error);
+}
+
+// Reads each of `files` (patches) once; one French line when one cannot be read, or "".
+std::string read_patches(const std::vector<release::NamedFile>& files,
+                         std::vector<std::string>& patches) {
+  for (const release::NamedFile& file : files) {
+    patches.emplace_back();
+    if (std::string line =
+            release::read_group_file(file.file, release::GroupFile::kPatch, patches.back());
+        !line.empty()) {
+      return line;
+    }
+  }
+  return {};
+}
+
+// Writes each of `patches` where `place` puts the i-th in the work folder; one line, or "".
+template <class Place>
+std::string stage_patches(const std::vector<std::string>& patches, Place place) {
+  std::string error;
+  for (std::size_t i = 0; i < patches.size(); ++i) {
+    if (!distribution::write_file_atomically(place(i), patches[i], distribution::FileMode::kData,
+                                             error)) {
+      return error;
+    }
+  }
+  return {};
+}
+
+// The add-ons, the earlier versions and the DAT, read once, checked against the group's headered
+// image and staged in the work folder. One French line when one is refused, or "".
+std::string check_line(const release::ReleasePlan& plan, const release::Staging& staging,
+                       const std::string& headered, const std::string& patch) {
+  std::vector<std::string> add_ons, earlier;
+  if (std::string line = read_patches(plan.add_ons, add_ons); !line.empty()) return line;
+  if (std::string line = read_patches(plan.previous, earlier); !line.empty()) return line;
+  const std::string translated = ips::apply_in_memory(headered, patch).value_or(headered);
+  if (!plan.add_ons.empty()) {
+    std::printf("== Checking the add-ons over the translated image\n");
+    if (std::string line = release::describe_add_on_fault(plan.add_ons, add_ons, translated);
+        !line.empty()) {
+      return line;
+    }
+    for (std::size_t i = 0; i < add_ons.size(); ++i) {
+      std::printf(
+          "%s: patch IPS complet, %zu octets, qui ne touche aucun octet d'une autre "
+          "option\n",
+          release::add_on_name(plan.add_ons[i]).c_str(), add_ons[i].size());
+    }
+  }
+  if (!plan.previous.empty()) {
+    std::printf("== Checking the earlier versions' patches over %s\n", plan.image_name.c_str());
+    if (std::string line =
+            release::describe_earlier_fault(plan.previous, earlier, headered, translated);
+        !line.empty()) {
+      return line;
+    }
+  }
+  std::string dat;
+  if (!plan.dat_name.empty()) {
+    std::printf("== Checking %s\n", plan.dat_name.c_str());
+    if (std::string line = release::read_group_file(plan.dat_name, release::GroupFile::kDat, dat);
+        !line.empty()) {
+      return line;
+    }
+    const release::DatReading reading = release::read_dat(plan.dat_name, dat);
+    if (!reading.fault.empty()) return reading.fault;
+    std::printf("%s: %zu entrées <rom>, dont %zu roms connues de la taille de la cartouche\n",
+                plan.dat_name.c_str(), reading.roms, reading.dumps.size());
+  }
+  std::fflush(stdout);
+  if (std::string error =
+          stage_patches(add_ons, [&](std::size_t i) { return staging.add_on_patch(i); });
+      !error.empty()) {
+    return error;
+  }
+  if (std::string error =
+          stage_patches(earlier, [&](std::size_t i) { return staging.earlier_patch(i); });
+      !error.empty()) {
+    return error;
+  }
+  std::string error;
+  if (!plan.dat_name.empty() && !distribution::write_file_atomically(
+                                    staging.dat(), dat, distribution::FileMode::kData, error)) {
+    return error;
+  }
+  return {};
 }
 
 }  // namespace
@@ -92,6 +186,9 @@ int main(int argc, char** argv) {
         "Source image (%s): its cartridge data without the copier header, as ROM databases "
         "list it:\n  CRC32  %s\n  SHA-1  %s\n",
         plan.image_name.c_str(), cartridge.crc32.c_str(), cartridge.sha1.c_str());
+    if (std::string line = check_line(plan, staging, headered, patch); !line.empty()) {
+      return refuse(line);
+    }
   }
 
   std::error_code ignored;

@@ -4,9 +4,11 @@
 // checks it there. Each distribution file (LINUX_FILE, WINDOWS_FILE) is read back through its
 // layout record, as the installer will read it: it must carry its system's freshly built tool
 // (LINUX_TOOL, WINDOWS_TOOL), the checked patch and what the release knows of the image; the
-// page (PAGE) likewise, through the record of its block of pieces. The patches for emulators are
-// made and applied back; then SHA256SUMS, and the players' note from its template in
-// SOURCE_TREE. Exit status 0, or 1 after one French line on standard error.
+// page (PAGE) likewise, through the record of its block of pieces; each must also carry the
+// release line's piece that the release made. The patches for emulators are made and applied
+// back (the translation's, each earlier version's update, each add-on's); then SHA256SUMS, and
+// the players' note from its template in SOURCE_TREE. Exit status 0, or 1 after one French line
+// on standard error.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,22 +33,10 @@
 namespace {
 
 using distribution::FileMode;
-
-// Says why the item cannot be made; the release then stops.
-struct Refusal {
-  std::string line;
-};
-
-std::string read_or_refuse(const std::string& path) {
-  std::string bytes, error;
-  if (!distribution::read_whole_file(path, bytes, error)) throw Refusal{error};
-  return bytes;
-}
-
-void write_or_refuse(const std::string& path, const std::string& bytes, FileMode mode) {
-  std::string error;
-  if (!distribution::write_file_atomically(path, bytes, mode, error)) throw Refusal{error};
-}
+using release::read_or_refuse;
+using release::write_or_refuse;
+// Says why an item cannot be made; the release then stops.
+using Refusal = release::StepRefusal;
 
 void check_or_refuse(const std::string& fault) {
   if (!fault.empty()) throw Refusal{fault};
@@ -62,10 +52,12 @@ struct Inputs {
   std::string patch;       // the checked patch
   std::string image;       // the group's headered image, empty without one
   std::string translated;  // the plain translation, empty without an image
+  std::string line;        // the release line's piece, empty without one
 };
 
 distribution::ExpectedContents expected_of(const Inputs& inputs, std::string_view tool) {
-  distribution::ExpectedContents expected{tool, inputs.patch, std::nullopt, std::nullopt};
+  distribution::ExpectedContents expected{tool, inputs.patch, std::nullopt, std::nullopt,
+                                          inputs.line};
   if (inputs.plan.has_image()) {
     expected.image = inputs.image;
     expected.translated = inputs.translated;
@@ -102,6 +94,23 @@ void stage_emulator_bps(const Inputs& inputs, const std::string& item) {
   std::fflush(stdout);
   check_or_refuse(release::make_checked_bps(item, common::after_copier_header(inputs.image),
                                             common::after_copier_header(inputs.translated)));
+}
+
+// The BPS for emulators from an earlier version's translated image without header to this
+// version's.
+void stage_update_bps(const Inputs& inputs, const release::ReleaseItem& item) {
+  const std::string earlier = read_or_refuse(inputs.staging.earlier_image(item.index));
+  check_or_refuse(release::make_checked_bps(item.name, common::after_copier_header(earlier),
+                                            common::after_copier_header(inputs.translated)));
+}
+
+// The BPS for emulators from the translation without header to the translation with one add-on.
+void stage_add_on_bps(const Inputs& inputs, const release::ReleaseItem& item) {
+  const std::string with_add_on =
+      read_or_refuse(release::combination_result(inputs.staging, std::size_t{1} << item.index));
+  check_or_refuse(release::make_checked_bps(item.name,
+                                            common::after_copier_header(inputs.translated),
+                                            common::after_copier_header(with_add_on)));
 }
 
 // The checked patch for the image without header, applied back by the tool just built.
@@ -156,6 +165,7 @@ int main(int argc, char** argv) {
         read_or_refuse(staging.item("zozez.ips")),
         plan.has_image() ? read_or_refuse(staging.headered_image()) : std::string(),
         plan.has_image() ? read_or_refuse(release::plain_translation(staging)) : std::string(),
+        plan.has_line() ? read_or_refuse(staging.line_piece()) : std::string(),
     };
     // Items are named as they are published: in the staging folder.
     if (::chdir(staging.path().c_str()) != 0) {
@@ -180,6 +190,12 @@ int main(int argc, char** argv) {
           break;
         case release::ItemRole::kEmulatorIps:
           stage_emulator_ips(inputs, item.name);
+          break;
+        case release::ItemRole::kUpdateBps:
+          stage_update_bps(inputs, item);
+          break;
+        case release::ItemRole::kAddOnBps:
+          stage_add_on_bps(inputs, item);
           break;
         case release::ItemRole::kSums:
           stage_sums(items, item.name);

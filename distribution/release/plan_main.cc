@@ -2,9 +2,11 @@
 // The first step of a release (tools/release.sh): reads the group's command line (the
 // ARGUMENTs), checks --rom-name and the release folder before anything is built, and makes the
 // staging folder beside the release folder, where it keeps the plan for the later steps. Prints
-// the staging folder, then the folder of the sample to generate (empty without --sample), each
-// ended by a NUL byte. Exit status 0; 1 after one French line on standard error for each reason
-// to refuse, with nothing left made; 2 with the usage when the command line is not understood.
+// the staging folder, the folder of the sample to generate (empty without --sample), then "line"
+// when the release records a release line (add-ons, earlier versions, a version or a DAT) or
+// nothing, each ended by a NUL byte. Exit status 0; 1 after one French line on standard error for
+// each reason to refuse, with nothing left made; 2 with the usage when the command line is not
+// understood.
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -94,6 +96,8 @@ int main(int argc, char** argv) {
   }
   std::fwrite(staging.path().c_str(), 1, staging.path().size() + 1, stdout);
   std::fwrite(plan.sample_dir.c_str(), 1, plan.sample_dir.size() + 1, stdout);
+  const std::string line = plan.has_line() ? "line" : "";
+  std::fwrite(line.c_str(), 1, line.size() + 1, stdout);
   if (std::fflush(stdout) != 0) return 1;
   made.keep();
   return 0;

@@ -13,6 +13,38 @@ bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// The release line's sections: "line" when there is one, "add_ons" and "updates" for each add-on
+// and earlier version.
+void set_line_values(TemplateValues& values, const std::optional<LineNoteFacts>& line) {
+  values.set_flag("line", line.has_value());
+  std::vector<TemplateValues> add_ons, updates;
+  if (line) {
+    values.set_text("version", line->version);
+    values.set_text("translated_headerless_crc32", line->headerless_crc32);
+    for (std::size_t i = 0; i < line->add_on_labels.size(); ++i) {
+      TemplateValues add_on;
+      add_on.set_text("number", std::to_string(i + 1));
+      add_on.set_text("label", line->add_on_labels[i]);
+      add_on.set_text("bps_name", line->add_on_bps[i]);
+      add_ons.push_back(std::move(add_on));
+    }
+    std::string earlier_list;
+    for (std::size_t i = 0; i < line->earlier_versions.size(); ++i) {
+      TemplateValues update;
+      update.set_text("earlier", line->earlier_versions[i]);
+      update.set_text("bps_name", line->update_bps[i]);
+      updates.push_back(std::move(update));
+      if (i > 0) earlier_list += i + 1 == line->earlier_versions.size() ? " ou " : ", ";
+      earlier_list += line->earlier_versions[i];
+    }
+    values.set_text("earlier_list", earlier_list);
+  }
+  values.set_flag("has_add_ons", !add_ons.empty());
+  values.set_flag("has_updates", !updates.empty());
+  values.set_list("add_ons", std::move(add_ons));
+  values.set_list("updates", std::move(updates));
+}
+
 }  // namespace
 
 std::string french_spacing(std::string_view text) {
@@ -64,6 +96,7 @@ std::string players_note(std::string_view template_text, const ReleaseFacts& fac
     values.set_text("translated_sha1", facts.images->translated.sha1);
     values.set_text("emulator_name", facts.emulator_name);
   }
+  set_line_values(values, facts.line);
   return fill_template(french_spacing(template_text), values, error);
 }
 

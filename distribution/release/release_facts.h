@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "distribution/release/release_plan.h"
 #include "distribution/release/staging.h"
@@ -30,10 +31,22 @@ struct ImageFacts {
   ImageSums translated;  ///< the plain translation, with its copier header
 };
 
+/// What the note says of the release line: its add-ons and earlier versions, and their patches
+/// for emulators.
+struct LineNoteFacts {
+  std::string version;                        ///< this release's version; may be empty
+  std::vector<std::string> add_on_labels;     ///< each add-on's label, in order (UTF-8)
+  std::vector<std::string> add_on_bps;        ///< each add-on's BPS for emulators
+  std::vector<std::string> earlier_versions;  ///< each earlier version, in order
+  std::vector<std::string> update_bps;        ///< each one's update BPS for emulators
+  std::string headerless_crc32;  ///< the plain translation's without header, as emulators show
+};
+
 /// The facts of a release.
 struct ReleaseFacts {
-  std::string emulator_name;         ///< the patches for emulators' name, without extension
-  std::optional<ImageFacts> images;  ///< nothing when the group gave no image
+  std::string emulator_name;          ///< the patches for emulators' name, without extension
+  std::optional<ImageFacts> images;   ///< nothing when the group gave no image
+  std::optional<LineNoteFacts> line;  ///< nothing when the release records no line
 };
 
 /// The facts of the release of `plan`, from the images in `staging`; nothing, after one line on

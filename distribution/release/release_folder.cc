@@ -222,9 +222,10 @@ std::string describe_input_in_folder(const ReleasePlan& plan, int out,
   std::vector<std::string> names;
   for (const ReleaseItem& item : items) names.push_back(item.name);
   for (const RecordedItem& item : record.items) names.push_back(item.name);
-  for (const std::string* input : {&plan.patch_name, &plan.image_name}) {
+  for (const std::string& file : plan.group_files()) {
+    const std::string* input = &file;
     struct stat input_status;
-    if (input->empty() || ::stat(input->c_str(), &input_status) != 0) continue;
+    if (::stat(input->c_str(), &input_status) != 0) continue;
     for (const std::string& name : names) {
       const ReachedPath path = reach(out, name);
       struct stat item_status;

@@ -68,8 +68,9 @@ std::vector<std::string> describe_obstacles(int out, std::string_view out_name,
                                             const std::vector<ReleaseItem>& items,
                                             const RecordReading& record);
 
-/// One French line when the group's patch or image is a file of the release folder that the
-/// release replaces or removes (one of `items`, or one that the record lists), or "".
+/// One French line when one of the group's files (its patch, image, add-ons, earlier versions'
+/// patches, DAT) is a file of the release folder that the release replaces or removes (one of
+/// `items`, or one that the record lists), or "".
 std::string describe_input_in_folder(const ReleasePlan& plan, int out,
                                      const std::vector<ReleaseItem>& items,
                                      const RecordReading& record);

@@ -39,4 +39,16 @@ int refuse(const std::string& line) {
   return 1;
 }
 
+std::string read_or_refuse(const std::string& path) {
+  std::string bytes, error;
+  if (!distribution::read_whole_file(path, bytes, error)) throw StepRefusal{error};
+  return bytes;
+}
+
+void write_or_refuse(const std::string& path, const std::string& bytes,
+                     distribution::FileMode mode) {
+  std::string error;
+  if (!distribution::write_file_atomically(path, bytes, mode, error)) throw StepRefusal{error};
+}
+
 }  // namespace release

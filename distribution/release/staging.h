@@ -7,6 +7,7 @@
 #include <string>
 
 #include "distribution/release/release_plan.h"
+#include "distribution/whole_file.h"
 
 namespace release {
 
@@ -28,8 +29,24 @@ class Staging {
   std::string headered_image() const { return work() + "/krv.smc"; }
   /// A file of the work folder.
   std::string work_file(const std::string& name) const { return work() + "/" + name; }
+  /// The checked copy of add-on `i` (from 0), as the group gave its patch.
+  std::string add_on_patch(std::size_t i) const { return numbered("addon-", i, ".ips"); }
+  /// The checked copy of the patch that earlier version `i` published for the group's image.
+  std::string earlier_patch(std::size_t i) const { return numbered("previous-", i, ".ips"); }
+  /// Earlier version `i`'s translated image, with its copier header.
+  std::string earlier_image(std::size_t i) const { return numbered("earlier-", i, ".smc"); }
+  /// The patch that updates earlier version `i`'s translated image to this version's.
+  std::string update_patch(std::size_t i) const { return numbered("update-", i, ".ips"); }
+  /// The checked copy of the group's DAT of known dumps.
+  std::string dat() const { return work_file("known-dumps.dat"); }
+  /// The release line's piece that the installers carry behind the patch.
+  std::string line_piece() const { return work_file("line.bin"); }
 
  private:
+  std::string numbered(const char* prefix, std::size_t i, const char* suffix) const {
+    return work_file(prefix + std::to_string(i + 1) + suffix);
+  }
+
   std::string path_;
 };
 
@@ -51,5 +68,17 @@ std::optional<StepStart> start_step(int argc, char** argv, int arguments, const 
 
 /// Writes one line saying why the step stops on standard error; returns the exit status 1.
 int refuse(const std::string& line);
+
+/// Why a step stops, thrown from deep inside it: its one French line.
+struct StepRefusal {
+  std::string line;  ///< what refuse() writes
+};
+
+/// The bytes of the file at `path`; throws StepRefusal when it cannot be read.
+std::string read_or_refuse(const std::string& path);
+
+/// Writes the file at `path` whole, as `mode` says; throws StepRefusal when it cannot.
+void write_or_refuse(const std::string& path, const std::string& bytes,
+                     distribution::FileMode mode = distribution::FileMode::kData);
 
 }  // namespace release

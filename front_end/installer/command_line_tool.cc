@@ -7,10 +7,9 @@ void CommandLineTool::install(WorkFolder& work, CarriedPieces& pieces, const Tex
 }
 
 int CommandLineTool::apply(Platform& platform, WorkFolder& work, const Texts& texts,
-                           bool& success_held) {
+                           const std::string& patch, bool& success_held) {
   return work.run_inside([&] {
-    return platform.run_command(texts.temporary_tool_command, texts.tool_success_text,
-                                &success_held);
+    return platform.run_command(tool_command(texts, patch), texts.tool_success_text, &success_held);
   });
 }
 

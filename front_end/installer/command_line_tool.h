@@ -6,11 +6,12 @@
 
 namespace front_end {
 
-/// Runs "vtips.exe a zozez.ips zozez.tmp" in the work folder.
+/// Runs "vtips.exe a PATCH zozez.tmp" in the work folder.
 class CommandLineTool : public PatchTool {
  public:
   void install(WorkFolder& work, CarriedPieces& pieces, const Texts& texts) override;
-  int apply(Platform& platform, WorkFolder& work, const Texts& texts, bool& success_held) override;
+  int apply(Platform& platform, WorkFolder& work, const Texts& texts, const std::string& patch,
+            bool& success_held) override;
 };
 
 }  // namespace front_end

@@ -1,6 +1,7 @@
 // Telling the player's image by its content: the checksums of its cartridge
 // data against those that the program carries, and which file of the folder
-// holds it, whatever its name and whether it has a copier header.
+// holds it, whatever its name and whether it has a copier header; or, when the
+// release knows earlier versions, their translated images, which it updates.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "common/image/image_knowledge.h"
+#include "common/image/release_line.h"
 #include "common/zip/inflater.h"
 #include "common/zip/zip_fault.h"
 #include "front_end/core/player_folder.h"
@@ -19,13 +21,15 @@ namespace front_end {
 enum class ImageKind {
   kOther,       ///< neither the image nor the translated image
   kMatching,    ///< an image of either length whose cartridge data is the one the patch fits
-  kTranslated,  ///< the translated image itself
+  kTranslated,  ///< this version's translated image itself, with or without add-ons
+  kEarlier,     ///< an earlier version's translated image, with or without its copier header
 };
 
 /// What the search for the image found.
 struct ImageSearch {
   ImageKind kind = ImageKind::kOther;  ///< kOther when no candidate matched
   ImageCandidate image;                ///< the candidate found; when none, the first one tried
+  std::size_t earlier = 0;             ///< for kEarlier: which of the line's earlier versions
   NameKind first_kind = NameKind::kNothing;  ///< what bore the first name tried
   bool first_read = false;                   ///< the first candidate's bytes were read
   bool first_refused_by_length = false;  ///< the first candidate was refused from its length alone,
@@ -47,11 +51,15 @@ using SearchProgress = std::function<void()>;
 /// in name order, until one matches. A zip archive offers its members of an image's length,
 /// inflated through `inflater`. A candidate's cartridge data is hashed with CRC-32 only; the
 /// SHA-1 is checked when the copy is made. Without knowledge of the image, only `first` is
-/// tried, by its length. `first`, when it has neither an image's length nor the translated
-/// image's, is read for the CRC-32 that its refusal shows unless `reads_other_lengths` is false:
-/// it is then refused from its length alone (the page, where a file may be a set of gigabytes).
+/// tried, by its length. An earlier version's translated image that `line` knows (a file of its
+/// length, with or without its header) is taken when it was given, else only when no image of
+/// the cartridge is found in the folder: the first one in the search's order. `first`, when it
+/// has none of the lengths that the search reads, is read for the CRC-32 that its refusal shows
+/// unless `reads_other_lengths` is false: it is then refused from its length alone (the page,
+/// where a file may be a set of gigabytes).
 ImageSearch find_image(PlayerFolder& folder, const std::string& first, bool first_was_given,
-                       const common::ImageKnowledge& image, common::Inflater& inflater,
-                       const SearchProgress& progress, bool reads_other_lengths = true);
+                       const common::ImageKnowledge& image, const common::ReleaseLine& line,
+                       common::Inflater& inflater, const SearchProgress& progress,
+                       bool reads_other_lengths = true);
 
 }  // namespace front_end

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "common/checksums/crc32.h"
-#include "common/image/image_form.h"
 
 namespace front_end {
 
@@ -14,17 +13,15 @@ constexpr std::size_t kBlock = 256 * 1024;
 
 }  // namespace
 
-ImageCopy copy_image(PlayerFolder& folder, const ImageCandidate& candidate,
-                     const common::ImageKnowledge& image, common::Inflater& inflater,
-                     RandomAccessFile& to) {
+ImageCopy copy_image(PlayerFolder& folder, const ImageCandidate& candidate, std::string_view header,
+                     std::int64_t skip, common::Inflater& inflater, RandomAccessFile& to) {
   ImageCopy copy;
   const std::unique_ptr<ImageReader> reader = open_image(folder, candidate, inflater);
   if (!reader) return copy;
-  const std::int64_t skip = image.known ? common::cartridge_offset(candidate.length) : 0;
   std::int64_t written = 0;
-  if (image.known) {
-    to.write_at(0, reinterpret_cast<const char*>(image.header), sizeof image.header);
-    written = sizeof image.header;
+  if (!header.empty()) {
+    to.write_at(0, header.data(), static_cast<std::int64_t>(header.size()));
+    written = static_cast<std::int64_t>(header.size());
   }
   common::Crc32 crc;
   common::Sha1 sha1;

@@ -2,6 +2,8 @@
 // the image: the bytes written are the bytes hashed.
 #pragma once
 
+#include <string_view>
+
 #include "common/image/image_knowledge.h"
 #include "front_end/core/file_access.h"
 #include "front_end/core/player_folder.h"
@@ -14,16 +16,16 @@ namespace front_end {
 struct ImageCopy {
   bool whole = false;  ///< the image was there and read whole to its end
   common::ZipFault fault = common::ZipFault::kNone;  ///< why an archive's member was not
-  common::Checksums cartridge;                       ///< the checksums of its cartridge data
+  common::Checksums cartridge;  ///< the checksums of its bytes past its own header
 };
 
-/// Writes the candidate into `to` from its start: when the image is known, the stored copier
-/// header and then the cartridge data (so that any dump gives the bytes of the headered one),
-/// else the image as it is. An archive's member is inflated through `inflater` on the way.
-/// Hashes the cartridge data on the way. Throws PlatformFailure when a write fails.
-ImageCopy copy_image(PlayerFolder& folder, const ImageCandidate& candidate,
-                     const common::ImageKnowledge& image, common::Inflater& inflater,
-                     RandomAccessFile& to);
+/// Writes the candidate into `to` from its start: `header` (the copier header that the release
+/// recorded, so that any dump gives the bytes of the headered one; or nothing), then its bytes
+/// past the first `skip` (its own header; or none). An archive's member is inflated through
+/// `inflater` on the way. Hashes the bytes past `skip` on the way (`cartridge`). Throws
+/// PlatformFailure when a write fails.
+ImageCopy copy_image(PlayerFolder& folder, const ImageCandidate& candidate, std::string_view header,
+                     std::int64_t skip, common::Inflater& inflater, RandomAccessFile& to);
 
 /// The checksums of a whole file, read in blocks.
 common::Checksums checksums_of(RandomAccessFile& file);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/image/image_knowledge.h"
+#include "common/image/release_line.h"
 #include "common/zip/inflater.h"
 #include "front_end/core/file_access.h"
 #include "front_end/core/platform.h"
@@ -18,7 +19,8 @@
 
 namespace front_end {
 
-/// The patch and the tool that the program carries, and what the build knew of the image.
+/// The patch and the tool that the program carries, what the build knew of the image, and the
+/// release's line: its add-ons, earlier versions and known dumps, with their patches.
 class CarriedPieces {
  public:
   /// Forgets the pieces.
@@ -27,7 +29,12 @@ class CarriedPieces {
   /// What the build recorded of the image that the patch fits; `known` is 0 when nothing.
   virtual const common::ImageKnowledge& image() const = 0;
 
-  /// True when every piece can be taken out whole (the program's file is not cut short).
+  /// What the release recorded beyond the plain translation; empty when nothing (or when its
+  /// piece cannot be read, which whole() then says).
+  virtual const common::ReleaseLine& line() = 0;
+
+  /// True when every piece can be taken out whole (the program's file is not cut short) and the
+  /// release line's record reads whole.
   virtual bool whole() = 0;
 
   /// Writes the patch, whole, into `to` from its start.
@@ -36,6 +43,10 @@ class CarriedPieces {
   /// Writes the tool's program, whole, into `to` from its start; nothing where the tool is not a
   /// program of its own.
   virtual void write_tool(RandomAccessFile& to) = 0;
+
+  /// Writes the patch at `place` of the release line's piece (an add-on's, an update's), whole,
+  /// into `to` from its start.
+  virtual void write_line_patch(const common::PatchPlace& place, RandomAccessFile& to) = 0;
 };
 
 /// Applies the patch to the copy, in the work folder.
@@ -47,12 +58,12 @@ class PatchTool {
   /// Puts what the tool needs into the work folder, beside the patch and the copy.
   virtual void install(WorkFolder& work, CarriedPieces& pieces, const Texts& texts) = 0;
 
-  /// Applies texts.patch_file_name to texts.temporary_image_name in the work folder. The tool's
-  /// lines reach the screen, but for its success line, which is held back (`success_held` says
-  /// whether it came): the action shows it once the result is checked and named. Returns the
-  /// tool's exit status.
+  /// Applies the patch `patch` (its name in the work folder, CP437: texts.patch_file_name or an
+  /// add-on's) to texts.temporary_image_name in the work folder. The tool's lines reach the
+  /// screen, but for its success line, which is held back (`success_held` says whether it came):
+  /// the action shows it once the result is checked and named. Returns the tool's exit status.
   virtual int apply(Platform& platform, WorkFolder& work, const Texts& texts,
-                    bool& success_held) = 0;
+                    const std::string& patch, bool& success_held) = 0;
 };
 
 /// Everything the patch action works with, from the system it runs on.

@@ -92,8 +92,7 @@ Texts build_texts() {
 
   // What the patch action says of the image and of the result.
   t.temporary_image_name = cp437("zozez.tmp");
-  t.temporary_tool_command =
-      t.tool_file_name + cp437(" a ") + t.patch_file_name + cp437(" ") + t.temporary_image_name;
+  t.temporary_tool_command = tool_command(t, t.patch_file_name);
   t.image_used_prefix = cp437("Rom utilisée : ");
   t.checksum_prefix = cp437("CRC32 de la rom : ");
   t.checksum_middle = cp437(" ; CRC32 attendu : ");
@@ -114,6 +113,23 @@ Texts build_texts() {
                          cp437(" : vérifiez ce qui porte ce nom.");
   t.tool_success_text = cp437("Patch appliqué avec succès !");
   t.search_text = cp437("Recherche de la rom parmi les fichiers du dossier...");
+
+  t.add_ons_help_text =
+      cp437("Options : ESPACE ou ENTREE coche ou décoche, ECHAP revient au menu.");
+  t.unchecked_add_on = cp437("[ ] ");
+  t.checked_add_on = cp437("[X] ");
+  t.install_label = cp437("Installer");
+  t.add_on_patch_prefix = cp437("option");
+  t.add_ons_applied_prefix = cp437("Options appliquées : ");
+  t.add_ons_applied_suffix = cp437(".");
+  t.update_prefix = cp437("La rom ");
+  t.update_middle = cp437(" est la traduction en version ");
+  t.update_to = cp437(" : elle est mise à jour en version ");
+  t.update_suffix = cp437(".");
+  t.known_dump_prefix = cp437("Votre rom est « ");
+  t.known_dump_middle = cp437(" » ; le patch demande « ");
+  t.known_dump_suffix = cp437(" ».");
+  t.unnamed_dump_suffix = cp437(" » : ce n'est pas celle que le patch demande.");
 
   t.missing_image_prefix = cp437("La rom (");
   t.missing_image_suffix = cp437(
@@ -179,6 +195,40 @@ std::string shown_name(const std::string& name) {
   // The end keeps the extension and, in an archive, the member's own name.
   const std::size_t head = kept / 2;
   return name.substr(0, head) + cut + name.substr(name.size() - (kept - head));
+}
+
+std::string tool_command(const Texts& texts, const std::string& patch) {
+  return texts.tool_file_name + cp437(" a ") + patch + cp437(" ") + texts.temporary_image_name;
+}
+
+std::string add_on_patch_name(const Texts& texts, std::size_t index) {
+  return texts.add_on_patch_prefix + std::to_string(index + 1) + cp437(".ips");
+}
+
+std::string add_on_line(const Texts& texts, const std::string& label, bool chosen) {
+  return (chosen ? texts.checked_add_on : texts.unchecked_add_on) + label;
+}
+
+std::string add_ons_applied_line(const Texts& texts, const std::vector<std::string>& labels) {
+  std::string line = texts.add_ons_applied_prefix;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    if (i > 0) line += cp437(", ");
+    line += labels[i];
+  }
+  return line + texts.add_ons_applied_suffix;
+}
+
+std::string update_line(const Texts& texts, const std::string& name, const std::string& earlier,
+                        const std::string& version) {
+  return texts.update_prefix + shown_name(name) + texts.update_middle + earlier + texts.update_to +
+         version + texts.update_suffix;
+}
+
+std::string known_dump_line(const Texts& texts, const std::string& dump,
+                            const std::string& rom_name) {
+  if (rom_name.empty()) return texts.known_dump_prefix + dump + texts.unnamed_dump_suffix;
+  return texts.known_dump_prefix + dump + texts.known_dump_middle + rom_name +
+         texts.known_dump_suffix;
 }
 
 std::string image_used_line(const Texts& texts, const std::string& name) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/zip/zip_fault.h"
 #include "front_end/core/player_folder.h"
@@ -75,6 +76,23 @@ struct Texts {
   std::string image_request_cancel_text;  ///< The page's line on how to cancel it, if any.
   std::string none_given_text;            ///< The page's refusal when asked and given no image.
 
+  // The release line: the add-ons' screen, the update of an earlier version, a dump named.
+  std::string add_ons_help_text;       ///< Row 6 of the add-ons' screen: what its keys do.
+  std::string unchecked_add_on;        ///< Before the label of an add-on left out: "[ ] ".
+  std::string checked_add_on;          ///< Before the label of an add-on chosen: "[X] ".
+  std::string install_label;           ///< The add-ons' screen's last entry: "Installer".
+  std::string add_on_patch_prefix;     ///< An add-on's patch in the work folder: "option" ...
+  std::string add_ons_applied_prefix;  ///< Before the labels of the add-ons applied.
+  std::string add_ons_applied_suffix;  ///< After them.
+  std::string update_prefix;           ///< Before the name of an earlier version's image.
+  std::string update_middle;           ///< Between it and its version.
+  std::string update_to;               ///< Between its version and this one.
+  std::string update_suffix;           ///< After this version.
+  std::string known_dump_prefix;       ///< Before the name of a dump that the DAT knows.
+  std::string known_dump_middle;       ///< Between it and the name that the patch asks for.
+  std::string known_dump_suffix;       ///< After that name.
+  std::string unnamed_dump_suffix;     ///< After it, when the patch's dump has no name.
+
   // What the action says of a name that holds no image to read (each before and after it).
   std::string missing_image_prefix;      ///< krv.smc, or another first name, is not there.
   std::string missing_image_suffix;      ///< After it.
@@ -133,6 +151,28 @@ inline constexpr std::size_t kLongestShownName = 60;
 /// kLongestShownName characters; longer, its start and its end around "..." (code page 437 has no
 /// ellipsis character), so that a line stays a few rows long and the header stays on the screen.
 std::string shown_name(const std::string& name);
+
+/// The command line that applies the patch `patch` (CP437) of the work folder to the copy:
+/// "vtips.exe a PATCH zozez.tmp".
+std::string tool_command(const Texts& texts, const std::string& patch);
+
+/// The name (CP437) of add-on `index`'s patch (from 0) in the work folder: "option1.ips".
+std::string add_on_patch_name(const Texts& texts, std::size_t index);
+
+/// One add-on's line on its screen: "[ ] LABEL" or "[X] LABEL".
+std::string add_on_line(const Texts& texts, const std::string& label, bool chosen);
+
+/// "Options appliquées : A, B.", naming the add-ons applied (their labels, CP437).
+std::string add_ons_applied_line(const Texts& texts, const std::vector<std::string>& labels);
+
+/// Says that the image NAME is the translation in version EARLIER, which is updated to VERSION.
+std::string update_line(const Texts& texts, const std::string& name, const std::string& earlier,
+                        const std::string& version);
+
+/// Names the dump that the player holds, DUMP, and the one that the patch asks for, ROM_NAME
+/// (empty when the release named none).
+std::string known_dump_line(const Texts& texts, const std::string& dump,
+                            const std::string& rom_name);
 
 /// "Rom utilisée : NAME", for an image that is not krv.smc.
 std::string image_used_line(const Texts& texts, const std::string& name);

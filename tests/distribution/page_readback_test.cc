@@ -87,7 +87,7 @@ TEST(PageReadback, NamesWhatDiffersFromTheCheckedPieces) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string fault = distribution::check_page_readback(
-        "zozez.html", c.page, {{}, kPatch, c.checked_image, translated});
+        "zozez.html", c.page, {{}, kPatch, c.checked_image, translated, {}});
     if (*c.says == '\0') {
       EXPECT_EQ(fault, "");
     } else {

@@ -78,7 +78,7 @@ TEST(ReadbackCheck, NamesWhatDiffersFromTheCheckedPieces) {
     ASSERT_FALSE(file.empty());
     c.change(file);
     const std::string fault =
-        distribution::check_readback("zozez.exe", file, {kTool, c.patch, {}, {}});
+        distribution::check_readback("zozez.exe", file, {kTool, c.patch, {}, {}, {}});
     if (*c.says == '\0') {
       EXPECT_EQ(fault, "");
     } else {
@@ -86,6 +86,35 @@ TEST(ReadbackCheck, NamesWhatDiffersFromTheCheckedPieces) {
       EXPECT_NE(fault.find(c.says), std::string::npos) << fault;
     }
   }
+}
+
+TEST(ReadbackCheck, NamesAReleaseLineThatIsNotTheOneMade) {
+  const std::string line = "ZOZEZ-LINE piece";
+  const struct {
+    const char* name;
+    std::string carried, expected;
+    const char* says;  // empty: the file passes
+  } cases[] = {
+      {"the line made", line, line, ""},
+      {"no line, none made", "", "", ""},
+      {"another line", line, "ZOZEZ-LINE other", "ce qu'il porte des options"},
+      {"a line, none made", line, "", "ce qu'il porte des options"},
+      {"no line, one made", "", line, "ce qu'il porte des options"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = distribution::assemble(kFrontEnd, kTool, kPatch, {}, c.carried);
+    const std::string fault =
+        distribution::check_readback("zozez.exe", file, {kTool, kPatch, {}, {}, c.expected});
+    EXPECT_EQ(fault.empty(), *c.says == '\0') << fault;
+    EXPECT_NE(fault.find(c.says), std::string::npos) << fault;
+  }
+  // The line lies right behind the patch, up to the file's end.
+  std::string file = distribution::assemble(kFrontEnd, kTool, kPatch, {}, line);
+  file.pop_back();
+  EXPECT_NE(distribution::check_readback("zozez.exe", file, {kTool, kPatch, {}, {}, line})
+                .find("l'enregistrement de disposition ne correspond pas au fichier"),
+            std::string::npos);
 }
 
 TEST(ReadbackCheck, NamesAnImageThatIsNotTheCheckedOne) {
@@ -119,7 +148,7 @@ TEST(ReadbackCheck, NamesAnImageThatIsNotTheCheckedOne) {
     SCOPED_TRACE(c.name);
     const std::string file = distribution::assemble(kFrontEnd, kTool, kPatch, c.record);
     const std::string fault =
-        distribution::check_readback("zozez.exe", file, {kTool, kPatch, c.image, c.translated});
+        distribution::check_readback("zozez.exe", file, {kTool, kPatch, c.image, c.translated, {}});
     if (*c.says == '\0') {
       EXPECT_EQ(fault, "");
     } else {

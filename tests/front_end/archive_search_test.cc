@@ -81,7 +81,7 @@ TEST(ArchiveSearchTest, ManyMembersCostOneReadingOfTheArchive) {
     CountingFolder counting;
     int progress_calls = 0;
     const ImageSearch search = find_image(counting, given ? "Korvath (many).zip" : "krv.smc", given,
-                                          knowledge, *inflater, [&] { ++progress_calls; });
+                                          knowledge, {}, *inflater, [&] { ++progress_calls; });
     EXPECT_EQ(search.kind, ImageKind::kMatching);
     EXPECT_EQ(screen_name(search.image), "Korvath (many).zip:Korvath (Japan).sfc");
     EXPECT_EQ(search.image.member_index, kMembers - 1);

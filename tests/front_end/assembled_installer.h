@@ -27,10 +27,7 @@ inline const std::string& assembled_distribution() {
 /// where the assembled front end would.
 inline DistributionLayout layout_of_distribution_file() {
   const std::string& file = assembled_distribution();
-  const distribution::LayoutRecord record =
-      distribution::read_layout_record(file, *distribution::find_layout_record(file));
-  const double* v = record.values;
-  return {v[0], v[1], v[2], v[3], v[4], v[5]};
+  return layout_of(distribution::read_layout_record(file, *distribution::find_layout_record(file)));
 }
 
 /// The system that the installer's main would build, over the folder current when it is made.

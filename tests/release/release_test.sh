@@ -14,7 +14,10 @@
 # leaving the earlier release exactly as it was; a release folder in the project's sources; a
 # folder with a group's own SHA256SUMS and a link to another folder, whose files stay; a
 # Japanese --rom-name under LC_ALL=C; a signal once the release is out, which changes nothing
-# of its success; and a damaged build that leaves no zozez.exe.
+# of its success; a release line (two add-ons, two that overlap refused, an earlier version, a
+# version, a DAT with a revision: every patch for emulators applied back, the checksum lines and
+# their warnings, the note, the released installers on Linux and under Wine); and a damaged
+# build that leaves no zozez.exe.
 #   release_test.sh SAMPLE_DIR BUILD_ROOT
 # BUILD_ROOT holds the release's own build folders, apart from the normal build's.
 set -euo pipefail
@@ -450,6 +453,150 @@ status=$(interrupted_release INTERRUPT_AT_WINE_END zozez.ips --image krv.smc --r
 [ "$status" = 0 ] || { show_run; fail "exit status $status after the release was published"; }
 grep -qE '^Done in' "$work/stdout" || fail "no Done in"
 diff -r "$mine/first" "$out" || fail "the release is not the one published"
+
+echo "== a release line: two add-ons, an earlier version, a version, a DAT with a revision"
+line=$work/line
+mkdir "$line"
+# The group's image with a valid internal header whose checksum is its data's, where the patch
+# writes nothing: the translation changes the data, and its checksum no longer holds.
+python3 - "$sample/krv.smc" "$sample/zozez.ips" "$line" <<'EOF'
+import os, sys, zlib
+image = bytearray(open(sys.argv[1], "rb").read())
+patch = open(sys.argv[2], "rb").read()
+out = sys.argv[3]
+touched, at = set(), 5
+while patch[at:at + 3] != b"EOF":
+    offset, size = int.from_bytes(patch[at:at + 3], "big"), int.from_bytes(patch[at + 3:at + 5], "big")
+    count = int.from_bytes(patch[at + 5:at + 7], "big") if size == 0 else size
+    touched.update(range(offset, offset + count))
+    at += 8 if size == 0 else 5 + size
+header = next(h for h in (0x7FC0, 0xFFC0) if not touched & set(range(512 + h + 0x1C, 512 + h + 0x20)))
+image[512 + header + 0x1C:512 + header + 0x20] = b"\xff\xff\x00\x00"
+checksum = sum(image[512:]) & 0xFFFF
+image[512 + header + 0x1C:512 + header + 0x20] = ((checksum ^ 0xFFFF).to_bytes(2, "little") +
+                                                  checksum.to_bytes(2, "little"))
+open(os.path.join(out, "krv.smc"), "wb").write(image)
+def record(offset, data):
+    return offset.to_bytes(3, "big") + len(data).to_bytes(2, "big") + data
+def ips(*records):
+    return b"PATCH" + b"".join(records) + b"EOF"
+open(os.path.join(out, "titres.ips"), "wb").write(ips(record(0x100200, b"TITRES"), record(0x100300, b"ORIGINE")))
+open(os.path.join(out, "police.ips"), "wb").write(ips(record(0x180000, b"POLICE")))
+open(os.path.join(out, "chevauche.ips"), "wb").write(ips(record(0x180004, b"XX")))
+# Version 1.0 published the same patch with one byte of a record in the cartridge data other.
+earlier = bytearray(patch)
+at = 5
+while int.from_bytes(earlier[at:at + 3], "big") < 512 or int.from_bytes(earlier[at + 3:at + 5], "big") == 0:
+    size = int.from_bytes(earlier[at + 3:at + 5], "big")
+    at += 8 if size == 0 else 5 + size
+earlier[at + 5] ^= 0xFF
+open(os.path.join(out, "v1.ips"), "wb").write(earlier)
+cartridge = bytes(image[512:])
+revision = bytearray(cartridge)
+revision[1000] ^= 1
+open(os.path.join(out, "rev1.sfc"), "wb").write(revision)
+open(os.path.join(out, "korvath.dat"), "w").write(f"""<?xml version="1.0"?>
+<datafile>
+  <game name="Korvath (Japan) (Rev 1)"><rom name="Korvath (Japan) (Rev 1).sfc" size="2097152" crc="{zlib.crc32(revision):08x}"/></game>
+  <game name="Korvath (Japan)"><rom name="Korvath (Japan).sfc" size="2097152" crc="{zlib.crc32(cartridge):08x}"/></game>
+</datafile>
+""")
+EOF
+cp "$sample/zozez.ips" "$line/"
+line_release() { # ARGUMENT...
+  local status=0
+  (cd "$line" && "$root/tools/release.sh" --out "$out" zozez.ips --image krv.smc "$@") \
+    >"$work/stdout" 2>"$work/stderr" || status=$?
+  echo "$status"
+}
+
+echo "== two add-ons that write the same byte are refused, naming both and the offset"
+snapshot >"$mine/before"
+status=$(line_release --addon "Police élégante=police.ips" --addon "Autre police=chevauche.ips")
+expect_refusal "$status" "police.ips (option « Police élégante ») et chevauche.ips (option « Autre police »): les deux options écrivent les mêmes octets, à partir de l'offset 0x180004 ; une option ne doit toucher aucun octet d'une autre"
+if grep -q "Building the Linux" "$work/stdout"; then fail "the release went on building"; fi
+
+echo "== the release line is published, each of its patches applied back"
+status=$(line_release --rom-name "$rom" --addon "Titres d'origine=titres.ips" \
+  --addon "Police élégante=police.ips" --previous "1.0=v1.ips" --version 1.1 --dat korvath.dat)
+expect_success "$status"
+expect_published_items linux/zozez.exe windows/zozez.exe zozez.html zozez.ips "$rom.bps" "$rom.ips" \
+  "$rom (1.0 vers 1.1).bps" "$rom (option 1).bps" "$rom (option 2).bps" SHA256SUMS LISEZMOI.txt
+# The images that the release knows, made here by the tool: each combination, the earlier one.
+fixtures=$work/fixtures
+mkdir "$fixtures"
+cp "$line/krv.smc" "$line/rev1.sfc" "$fixtures/"
+for bits in 0 1 2 3; do
+  cp "$line/krv.smc" "$fixtures/combination-$bits.smc"
+  patches=(zozez.ips)
+  [ $((bits & 1)) = 0 ] || patches+=(titres.ips)
+  [ $((bits & 2)) = 0 ] || patches+=(police.ips)
+  for patch in "${patches[@]}"; do
+    "$tool" a "$line/$patch" "$fixtures/combination-$bits.smc" >/dev/null 2>&1 || fail "$patch does not apply"
+  done
+done
+cp "$line/krv.smc" "$fixtures/earlier.smc"
+"$tool" a "$line/v1.ips" "$fixtures/earlier.smc" >/dev/null 2>&1 || fail "v1.ips does not apply"
+headerless() { tail -c +513 "$1" >"$2"; }
+headerless "$fixtures/earlier.smc" "$work/earlier.sfc"
+headerless "$fixtures/combination-0.smc" "$work/translated.sfc"
+bps_gives() { # PATCH SOURCE TARGET
+  python3 "$here/apply_bps.py" "$out/$1" "$2" "$work/by-bps.sfc" || fail "$1"
+  cmp -s "$work/by-bps.sfc" "$3" || fail "$1 does not give what it should"
+}
+bps_gives "$rom (1.0 vers 1.1).bps" "$work/earlier.sfc" "$work/translated.sfc"
+for bits in 1 2; do
+  headerless "$fixtures/combination-$bits.smc" "$work/with-add-on.sfc"
+  bps_gives "$rom (option $bits).bps" "$work/translated.sfc" "$work/with-add-on.sfc"
+done
+headerless "$line/krv.smc" "$work/krv-line.sfc"
+bps_gives "$rom.bps" "$work/krv-line.sfc" "$work/translated.sfc"
+cp "$work/krv-line.sfc" "$work/by-ips.sfc"
+"$tool" a "$out/$rom.ips" "$work/by-ips.sfc" >/dev/null 2>&1 && cmp -s "$work/by-ips.sfc" "$work/translated.sfc" ||
+  fail "$rom.ips does not give the translation"
+
+echo "== the checksum lines, and one warning for each result whose header's checksum no longer holds"
+expected=$(python3 - "$fixtures" <<'EOF'
+import sys
+def mirrored(data):
+    if not data:
+        return 0
+    whole = 1 << (len(data).bit_length() - 1)
+    total = sum(data[:whole])
+    if whole == len(data):
+        return total
+    rest = data[whole:]
+    covered = 1 << (len(rest) - 1).bit_length()
+    return total + mirrored(rest) * (whole // covered)
+names = ["the translation", "the translation + Titres d'origine", "the translation + Police élégante",
+         "the translation + Titres d'origine + Police élégante"]
+for bits, name in enumerate(names):
+    data = open(f"{sys.argv[1]}/combination-{bits}.smc", "rb").read()[512:]
+    print(f"Cartridge checksum of {name}: 0x{mirrored(data) & 0xFFFF:04X} computed over its {len(data)} bytes; ")
+EOF
+)
+while IFS= read -r printed; do
+  grep -qF -- "$printed" "$work/stdout" || fail "no line: $printed"
+done <<<"$expected"
+[ "$(grep -c "^warning: the translation.*header stores the checksum 0x[0-9A-F]\{4\}, not the 0x[0-9A-F]\{4\} of its cartridge data: flash carts and FPGA consoles may freeze or warn$" "$work/stderr")" = 4 ] ||
+  { show_run; fail "not one warning for each of the four results"; }
+
+echo "== the players' note: the add-ons in order, the update, the files for emulators"
+headerless_crc=$(python3 -c 'import sys, zlib; print("%08X" % zlib.crc32(open(sys.argv[1], "rb").read()))' "$work/translated.sfc")
+for text in "  1. Titres d'origine" "  2. Police élégante" "Cette version est la 1.1." \
+  "la version 1.0 (avec ou sans en-tête)" "  $rom (1.0 vers 1.1).bps" \
+  "ajoute l'option «${nbsp}Police élégante${nbsp}»" "est $headerless_crc."; do
+  grep -qF -- "$text" "$note" || fail "LISEZMOI.txt does not say: $text"
+done
+
+echo "== the released installers offer the add-ons, update version 1.0 and name the revision"
+bash "$root/tests/installer/release_line_test.sh" "$out/linux/zozez.exe" "$fixtures"
+if command -v wine >/dev/null; then
+  bash "$root/tests/installer/release_line_test.sh" "$out/windows/zozez.exe" "$fixtures" "$root/tools/wine_run.sh"
+fi
+ZOZEZ_LINE_FIXTURES=$fixtures bash "$root/tests/web/run.sh" "$modules" "$page" release_line.test.mjs >"$work/page-tests" 2>&1 ||
+  { tail -n 40 "$work/page-tests"; fail "the released page failed its release line's tests"; }
+rm -rf "$line" "$fixtures"
 
 echo "== a build of a damaged patch takes away the earlier zozez.exe"
 build=$ZOZEZ_RELEASE_BUILD_ROOT/build-release

@@ -9,8 +9,8 @@ namespace front_end {
 void InProcessTool::install(WorkFolder&, CarriedPieces&, const Texts&) {}
 
 int InProcessTool::apply(Platform& platform, WorkFolder& work, const Texts& texts,
-                         bool& success_held) {
-  const std::string patch = utf8_from_cp437(texts.patch_file_name);
+                         const std::string& patch_name, bool& success_held) {
+  const std::string patch = utf8_from_cp437(patch_name);
   const std::string target = utf8_from_cp437(texts.temporary_image_name);
   const auto run_tool = [&](const CommandOutput& output) {
     // The tool's messages go to the screen for this run only.

@@ -7,14 +7,15 @@
 
 namespace front_end {
 
-/// Applies the patch with vtips's apply_patch, as "vtips a zozez.ips zozez.tmp" would.
+/// Applies a patch with vtips's apply_patch, as "vtips a PATCH zozez.tmp" would.
 class InProcessTool : public PatchTool {
  public:
   /// Nothing to put in the work folder: the tool is the program's own code.
   void install(WorkFolder& work, CarriedPieces& pieces, const Texts& texts) override;
   /// Calls apply_patch inside the work folder, its messages relayed onto the screen as the
   /// tool's output, the success line held back; its exit status.
-  int apply(Platform& platform, WorkFolder& work, const Texts& texts, bool& success_held) override;
+  int apply(Platform& platform, WorkFolder& work, const Texts& texts, const std::string& patch,
+            bool& success_held) override;
 };
 
 }  // namespace front_end

@@ -54,14 +54,20 @@ TEST(CommandLine, WhatIsNotUnderstoodGivesTheUsage) {
       {"--sample", "--image", "krv.smc"},
       {"a.ips", "--", "b.ips"},
       {"--image", "krv.smc"},
+      {"a.ips", "--addon"},
+      {"a.ips", "--previous"},
+      {"a.ips", "--version"},
+      {"a.ips", "--dat"},
   };
   for (const std::vector<std::string>& line : lines) {
     SCOPED_TRACE(::testing::PrintToString(line));
     const release::CommandLineReading reading = release::read_command_line(line, kContext);
     EXPECT_EQ(reading.status, 2);
-    EXPECT_EQ(reading.message,
-              "usage: tools/release.sh PATCH [--image IMAGE] [--rom-name NAME] [--out DIR]\n"
-              "       tools/release.sh --sample [--rom-name NAME] [--out DIR]");
+    EXPECT_TRUE(reading.message.starts_with(
+        "usage: tools/release.sh PATCH [--image IMAGE] [--rom-name NAME] [--out DIR] [LINE...]\n"
+        "       tools/release.sh --sample [--rom-name NAME] [--out DIR] [LINE...]\n"
+        "LINE:  --addon \"LABEL=FILE.ips\" (up to 4)"))
+        << reading.message;
   }
 }
 
@@ -72,6 +78,69 @@ TEST(CommandLine, ARomNameIsCheckedAsItComes) {
   EXPECT_TRUE(reading.message.starts_with("--rom-name nul.txt: c'est un nom que Windows"));
 }
 
+TEST(CommandLine, ReadsTheReleaseLineInItsOrder) {
+  const release::CommandLineReading reading = release::read_command_line(
+      {"their.ips", "--image", "krv.smc", "--addon", "Titres d'origine=titres.ips", "--previous",
+       "1.0=v1.ips", "--version", "1.2", "--addon", "a=b=c.ips", "--previous", "1.1=v1=1.ips",
+       "--dat", "korvath.dat"},
+      kContext);
+  ASSERT_EQ(reading.status, 0) << reading.message;
+  const release::ReleasePlan& plan = reading.plan;
+  EXPECT_EQ(plan.version, "1.2");
+  EXPECT_EQ(plan.dat_name, "korvath.dat");
+  // The label ends at the first "=": a file's name may hold more.
+  EXPECT_EQ(plan.add_ons, (std::vector<release::NamedFile>{{"Titres d'origine", "titres.ips"},
+                                                           {"a", "b=c.ips"}}));
+  EXPECT_EQ(plan.previous,
+            (std::vector<release::NamedFile>{{"1.0", "v1.ips"}, {"1.1", "v1=1.ips"}}));
+  EXPECT_TRUE(plan.has_line());
+  EXPECT_EQ(plan.group_files(),
+            (std::vector<std::string>{"their.ips", "krv.smc", "titres.ips", "b=c.ips", "v1.ips",
+                                      "v1=1.ips", "korvath.dat"}));
+  EXPECT_FALSE(release::read_command_line({"their.ips"}, kContext).plan.has_line());
+}
+
+TEST(CommandLine, TheReleaseLineIsRefusedInOneLineBeforeAnythingIsBuilt) {
+  const std::vector<std::string> image = {"a.ips", "--image", "krv.smc"};
+  const auto with = [&image](std::vector<std::string> more) {
+    more.insert(more.begin(), image.begin(), image.end());
+    return more;
+  };
+  const struct {
+    std::vector<std::string> line;
+    std::string says;
+  } cases[] = {
+      {with({"--addon", "titres.ips"}), "--addon \"titres.ips\": attendu \"LIBELLÉ=FICHIER.ips\""},
+      {with({"--addon", "=titres.ips"}), "--addon \"=titres.ips\": attendu"},
+      {with({"--previous", "1.0="}), "--previous \"1.0=\": attendu \"VERSION=FICHIER.ips\""},
+      {with({"--addon", "A=1.ips", "--addon", "B=2.ips", "--addon", "C=3.ips", "--addon", "D=4.ips",
+             "--addon", "E=5.ips"}),
+       "--addon: 5 options ; une version en offre 4 au plus"},
+      {with({"--addon", "Titres \u2603=t.ips"}),
+       "--addon \"Titres \u2603=t.ips\": le libellé ne peut pas s'afficher : l'écran du "
+       "programme d'installation n'a pas de glyphe pour « \u2603 » (caractère 8) dans la page de "
+       "codes 437"},
+      {with({"--addon", "Polices=a.ips", "--addon", "Polices=b.ips"}),
+       "--addon \"Polices=b.ips\": le libellé « Polices » est déjà celui d'une autre option"},
+      {with({"--version", "1/1"}), "--version: « 1/1 » n'est pas un numéro de version"},
+      {with({"--previous", "1.0=v1.ips"}), "--previous \"1.0=v1.ips\": donnez aussi --version"},
+      {with({"--version", "1.0", "--previous", "1.0=v1.ips"}),
+       "--previous \"1.0=v1.ips\": 1.0 est la version de cette version-ci"},
+      {with({"--version", "1.1", "--previous", "1.0=v1.ips", "--previous", "1.0=w.ips"}),
+       "--previous \"1.0=w.ips\": la version 1.0 est déjà donnée"},
+      {{"a.ips", "--addon", "A=1.ips"}, "--addon: donnez aussi --image"},
+      {{"a.ips", "--dat", "k.dat"}, "--dat: donnez aussi --image"},
+      {{"a.ips", "--version", "1.1"}, "--version: donnez aussi --image"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.line));
+    const release::CommandLineReading reading = release::read_command_line(c.line, kContext);
+    EXPECT_EQ(reading.status, 1);
+    EXPECT_TRUE(reading.message.starts_with(c.says)) << reading.message;
+    EXPECT_EQ(reading.message.find('\n'), std::string::npos);
+  }
+}
+
 TEST(Plan, KeptForTheLaterStepsWhateverTheNamesHold) {
   release::ReleasePlan plan;
   plan.patch_name = "with\nline feed;'\".ips";
@@ -80,6 +149,10 @@ TEST(Plan, KeptForTheLaterStepsWhateverTheNamesHold) {
   plan.out_name = "out/";
   plan.out = "/home/group/out";
   plan.made_folders = {"/home/group", "/home/group/out"};
+  plan.version = "1.1";
+  plan.add_ons = {{"Titres d'origine", "a=b.ips"}, {"Police", "police.ips"}};
+  plan.previous = {{"1.0", "v1\n.ips"}};
+  plan.dat_name = "korvath.dat";
   const std::optional<release::ReleasePlan> read =
       release::parse_plan(release::serialize_plan(plan));
   ASSERT_TRUE(read);
@@ -90,6 +163,10 @@ TEST(Plan, KeptForTheLaterStepsWhateverTheNamesHold) {
   EXPECT_EQ(read->out, plan.out);
   EXPECT_EQ(read->sample_dir, "");
   EXPECT_EQ(read->made_folders, plan.made_folders);
+  EXPECT_EQ(read->version, plan.version);
+  EXPECT_EQ(read->add_ons, plan.add_ons);
+  EXPECT_EQ(read->previous, plan.previous);
+  EXPECT_EQ(read->dat_name, plan.dat_name);
   const std::string bytes = release::serialize_plan(plan);
   EXPECT_FALSE(release::parse_plan(bytes.substr(0, bytes.size() - 1)));
   EXPECT_FALSE(release::parse_plan("zozez-release-plan-2" + bytes.substr(20)));
