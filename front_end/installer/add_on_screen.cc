@@ -45,6 +45,9 @@ void draw_add_ons(Platform& platform, const Texts& texts, const std::vector<std:
   platform.print_line("");
   platform.print_line(texts.add_ons_help_text);
   const std::size_t width = bar_width(texts, labels);
+  // Its bars are entries as the menu's are: the page's text shows them as such, to be tapped.
+  platform.mark_menu({kFirstBarRow + 1, static_cast<int>(labels.size() + 1), kBarColumn,
+                      static_cast<int>(width), static_cast<int>(cursor + 1)});
   for (std::size_t i = 0; i <= labels.size(); ++i) {
     std::string line =
         i < labels.size() ? add_on_line(texts, labels[i], chosen >> i & 1) : texts.install_label;
