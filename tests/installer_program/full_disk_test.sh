@@ -30,7 +30,8 @@ socket="zozez-full-disk-test-$$"
 source "$here/../support/tmux.sh"
 cleanup() {
   stop_tmux_server
-  umount "$disk" 2>/dev/null || true
+  # A program of the pane may still be ending (a sanitized one takes its time): let it go lazily.
+  umount "$disk" 2>/dev/null || umount -l "$disk" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -46,7 +47,10 @@ source "$here/full_disk.sh"
 menu_is_back() { bar_is 11 "Patcher         |15 on 1"; }
 
 mkdir "$disk"
-mount -t tmpfs -o size=16m tmpfs "$disk"
+# Room for the program and the image, whatever the build (a sanitized one is several times larger),
+# and 16 MiB for the work: each run then fills the disk to the room it leaves.
+size_mib=$(( ($(stat -c %s "$distribution") + $(stat -c %s "$image")) / 1048576 + 16 ))
+mount -t tmpfs -o "size=${size_mib}m" tmpfs "$disk"
 mkdir "$folder"
 cp "$distribution" "$folder/zozez.exe"
 cp "$image" "$folder/krv.smc"
