@@ -590,9 +590,9 @@ for text in "  1. Titres d'origine" "  2. Police élégante" "Cette version est 
 done
 
 echo "== the released installers offer the add-ons, update version 1.0 and name the revision"
-bash "$root/tests/installer/release_line_test.sh" "$out/linux/zozez.exe" "$fixtures"
+bash "$root/tests/installer_program/release_line_test.sh" "$out/linux/zozez.exe" "$fixtures"
 if command -v wine >/dev/null; then
-  bash "$root/tests/installer/release_line_test.sh" "$out/windows/zozez.exe" "$fixtures" "$root/tools/wine_run.sh"
+  bash "$root/tests/installer_program/release_line_test.sh" "$out/windows/zozez.exe" "$fixtures" "$root/tools/wine_run.sh"
 fi
 ZOZEZ_LINE_FIXTURES=$fixtures bash "$root/tests/web/run.sh" "$modules" "$page" release_line.test.mjs >"$work/page-tests" 2>&1 ||
   { tail -n 40 "$work/page-tests"; fail "the released page failed its release line's tests"; }
