@@ -12,16 +12,9 @@ distribution=$(realpath "$1")
 image=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 
-work=$(mktemp -d)
-folder=$work/folder
-socket="zozez-frame-test-$$"
 source "$here/../support/tmux.sh"
-cleanup() {
-  stop_tmux_server
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' TERM INT HUP
+tmux_test_start zozez-frame-test
+folder=$work/folder
 
 on_failure() {
   echo "--- system calls:"

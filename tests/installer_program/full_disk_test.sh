@@ -23,19 +23,12 @@ image=$(realpath "$2")
 translated=$(realpath "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 
-work=$(mktemp -d)
+source "$here/../support/tmux.sh"
+tmux_test_start zozez-full-disk-test
 disk=$work/disk
 folder=$disk/player
-socket="zozez-full-disk-test-$$"
-source "$here/../support/tmux.sh"
-cleanup() {
-  stop_tmux_server
-  # A program of the pane may still be ending (a sanitized one takes its time): let it go lazily.
-  umount "$disk" 2>/dev/null || umount -l "$disk" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' TERM INT HUP
+# A program of the pane may still be ending (a sanitized one takes its time): let it go lazily.
+cleanup_more() { umount "$disk" 2>/dev/null || umount -l "$disk" 2>/dev/null || true; }
 on_failure() {
   echo "--- disk:"
   ls -laR "$disk" 2>/dev/null || true

@@ -28,17 +28,10 @@ image=$(realpath "$2")
 translated=$(realpath "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 
-work=$(mktemp -d)
-chmod 755 "$work" # the user "nobody" reaches the read-only folder through it
-socket="zozez-hostile-test-$$"
 source "$here/../support/tmux.sh"
-cleanup() {
-  stop_tmux_server
-  chmod -R u+w "$work" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' TERM INT HUP
+tmux_test_start zozez-hostile-test
+chmod 755 "$work" # the user "nobody" reaches the read-only folder through it
+cleanup_more() { chmod -R u+w "$work" 2>/dev/null || true; }
 on_failure() {
   local session
   for session in $(tm list-sessions -F '#{session_name}' 2>/dev/null); do

@@ -27,17 +27,12 @@ slow_comspec="Z:$(realpath "$5" | tr / '\\')"
 here=$(cd "$(dirname "$0")" && pwd)
 unset TMUX
 
-work=$(mktemp -d)
-socket="zozez-hostile-wine-test-$$"
 source "$here/../support/tmux.sh"
+tmux_test_start zozez-hostile-wine-test
 mounted=""
-cleanup() {
-  stop_tmux_server
+cleanup_more() {
   if [ -n "$mounted" ]; then umount "$mounted" 2>/dev/null || umount -l "$mounted" || true; fi
-  rm -rf "$work"
 }
-trap cleanup EXIT
-trap 'exit 1' TERM INT HUP
 
 folder="" # the current run's player's folder
 # Where the stand-in interpreter says that the tool's run has begun.

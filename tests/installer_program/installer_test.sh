@@ -15,17 +15,9 @@ image=$(realpath "$2")
 translated=$(realpath "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 
-work=$(mktemp -d)
-folder=$work/folder # only the player's files: what the pane records goes to $work
-socket="zozez-installer-test-$$"
 source "$here/../support/tmux.sh"
-cleanup() {
-  stop_tmux_server
-  rm -rf "$work"
-}
-trap cleanup EXIT
-# A test killed on its timeout still takes its tmux server down.
-trap 'exit 1' TERM INT HUP
+tmux_test_start zozez-installer-test
+folder=$work/folder # only the player's files: what the pane records goes to $work
 
 on_failure() {
   echo "--- folder:"

@@ -18,21 +18,16 @@ image=$(realpath "$3")
 translated=$(realpath "$4")
 here=$(cd "$(dirname "$0")" && pwd)
 
-work=$(mktemp -d)
-folder=$work/folder # only the player's files: what the pane records goes to $work
-socket="zozez-installer-wine-test-$$"
 source "$here/../support/tmux.sh"
+tmux_test_start zozez-installer-wine-test
+folder=$work/folder # only the player's files: what the pane records goes to $work
 prefix_command="" # runs the installer as an ordinary user, with a Wine prefix of that user's own
-cleanup() {
-  stop_tmux_server
+cleanup_more() {
   if [ -n "$prefix_command" ]; then
     # shellcheck disable=SC2086
     $prefix_command sh -c 'WINEPREFIX=$ZOZEZ_WINEPREFIX wineserver -k' 2>/dev/null || true
   fi
-  rm -rf "$work"
 }
-trap cleanup EXIT
-trap 'exit 1' TERM INT HUP
 
 on_failure() {
   echo "--- folder:"

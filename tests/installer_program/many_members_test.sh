@@ -15,15 +15,8 @@ runner=()
 if [ $# -ge 4 ]; then runner=("$(realpath "$4")"); fi
 here=$(cd "$(dirname "$0")" && pwd)
 
-work=$(mktemp -d)
-socket="zozez-many-members-test-$$"
 source "$here/../support/tmux.sh"
-cleanup() {
-  stop_tmux_server
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' TERM INT HUP
+tmux_test_start zozez-many-members-test
 source "$here/installer_screen.sh"
 
 archive_name="Korvath (16000).zip"

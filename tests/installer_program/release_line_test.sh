@@ -18,15 +18,8 @@ fixtures=$(realpath "$2")
 wine_run=${3:+$(realpath "$3")}
 here=$(cd "$(dirname "$0")" && pwd)
 
-work=$(mktemp -d)
-socket="zozez-release-line-test-$$"
 source "$here/../support/tmux.sh"
-cleanup() {
-  stop_tmux_server
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' TERM INT HUP
+tmux_test_start zozez-release-line-test
 
 folder=$work/folder
 on_failure() {

@@ -1,7 +1,7 @@
 # Helpers for tests that run a program inside a private tmux server; source it.
-# The sourcing script sets `socket` (the server's name) before it starts a
-# server, and may define `on_failure` to print more when a check fails. The
-# session is always named t.
+# The sourcing script calls tmux_test_start, or sets `socket` (the server's
+# name) itself before it starts a server, and may define `on_failure` to print
+# more when a check fails. The session is always named t.
 
 tm() { tmux -L "$socket" -f /dev/null "$@"; }
 
@@ -9,6 +9,22 @@ tm() { tmux -L "$socket" -f /dev/null "$@"; }
 stop_tmux_server() {
   tm kill-server 2>/dev/null || true
   rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
+}
+
+# Starts a test: a scratch folder in `work`, the server's name in `socket` (NAME and the test's
+# process), and traps that take both down however the test ends, killed on its timeout too. The
+# sourcing script may define `cleanup_more`, which runs once the server is down and before the
+# folder goes.
+tmux_test_start() { # NAME
+  work=$(mktemp -d)
+  socket="$1-$$"
+  trap tmux_test_cleanup EXIT
+  trap 'exit 1' TERM INT HUP
+}
+tmux_test_cleanup() {
+  stop_tmux_server
+  if declare -F cleanup_more >/dev/null; then cleanup_more; fi
+  rm -rf "$work"
 }
 
 fail() {

@@ -7,15 +7,8 @@ command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; 
 wine_run=$(realpath "$1")
 program=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-socket="zozez-console-test-$$"
 source "$here/../../support/tmux.sh"
-cleanup() {
-  stop_tmux_server
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' TERM INT HUP
+tmux_test_start zozez-console-test
 
 tm new-session -d -s t -x 80 -y 25 -c "$work" \
   "'$wine_run' '$program' > '$work/report' 2>&1; echo \$? > '$work/status'; sleep 600"
