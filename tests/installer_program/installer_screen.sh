@@ -44,3 +44,20 @@ expect_menu() { # SELECTED
     expect_cells $((10 + i)) 32 47 "${labels[i - 1]}|$colours"
   done
 }
+# After a Patcher that succeeded: the menu back under the tool's lines, and in `folder` the
+# translated image beside the player's files, which are as they were (the sourcing script sets
+# `folder`, `image`, `translated` and `distribution`).
+expect_patcher_succeeded() {
+  local left
+  wait_until "the menu after the action" bar_is 11 "Patcher         |15 on 1"
+  expect_header
+  expect_row 5 ""
+  expect_row 6 "Application de zozez.ips..."
+  pane_has "Opération en cours..." && fail "the busy text is still on screen"
+  expect_menu 1
+  cmp -s "$folder/zozez.smc" "$translated" || fail "zozez.smc is not the translated sample image"
+  cmp -s "$folder/krv.smc" "$image" || fail "krv.smc has changed"
+  cmp -s "$folder/zozez.exe" "$distribution" || fail "zozez.exe has changed"
+  left=$(cd "$folder" && ls -A | tr '\n' ' ')
+  [ "$left" = "krv.smc zozez.exe zozez.smc " ] || fail "the folder holds: $left"
+}

@@ -53,17 +53,7 @@ action_ended() { tm capture-pane -p -t t | grep -qE "Patch appliqué avec succè
 wait_until "the end of the action" action_ended
 pane_has "Patch appliqué avec succès !" || fail "no success line"
 # The menu is drawn once the action has deleted the tool and the patch.
-wait_until "the menu after the action" bar_is 11 "Patcher         |15 on 1"
-expect_header
-expect_row 5 ""
-expect_row 6 "Application de zozez.ips..."
-pane_has "Opération en cours..." && fail "the busy text is still on screen"
-expect_menu 1
-cmp -s "$folder/zozez.smc" "$translated" || fail "zozez.smc is not the translated sample image"
-cmp -s "$folder/krv.smc" "$image" || fail "krv.smc has changed"
-cmp -s "$folder/zozez.exe" "$distribution" || fail "zozez.exe has changed"
-left=$(cd "$folder" && ls -A | tr '\n' ' ')
-[ "$left" = "krv.smc zozez.exe zozez.smc " ] || fail "the folder holds: $left"
+expect_patcher_succeeded
 
 echo "== Quitter, reached with the up arrow from entry 1"
 tm send-keys -t t Up

@@ -108,17 +108,7 @@ echo "== Patcher"
 cp "$image" "$folder/krv.smc"
 tm send-keys -t t Enter
 wait_until "the success line" pane_has "Patch appliqué avec succès !"
-wait_until "the menu after the action" bar_is 11 "Patcher         |15 on 1"
-expect_header
-expect_row 5 ""
-expect_row 6 "Application de zozez.ips..."
-pane_has "Opération en cours..." && fail "the busy text is still on screen"
-expect_menu 1
-cmp -s "$folder/zozez.smc" "$translated" || fail "zozez.smc is not the translated sample image"
-cmp -s "$folder/krv.smc" "$image" || fail "krv.smc has changed"
-cmp -s "$folder/zozez.exe" "$distribution" || fail "zozez.exe has changed"
-left=$(cd "$folder" && ls -A | tr '\n' ' ')
-[ "$left" = "krv.smc zozez.exe zozez.smc " ] || fail "the folder holds: $left"
+expect_patcher_succeeded
 
 echo "== Légalité, one entry down"
 tm send-keys -t t Down
