@@ -11,6 +11,7 @@
 #include "distribution/image_knowledge.h"
 #include "front_end/core/native_system.h"
 #include "front_end/installer/image_check.h"
+#include "tests/front_end/counting_file.h"
 #include "tests/front_end/patch_action_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -19,26 +20,6 @@ namespace {
 
 const std::string kArchive = test_support::read_file(IMAGE_ZIPS "/many.zip");
 constexpr std::size_t kMembers = 3000;
-
-// A file of the folder that counts the bytes read from it.
-class CountingFile final : public RandomAccessFile {
- public:
-  CountingFile(std::unique_ptr<RandomAccessFile> file, std::int64_t& read)
-      : file_(std::move(file)), read_(read) {}
-  std::int64_t size() override { return file_->size(); }
-  std::int64_t read_at(std::int64_t offset, char* out, std::int64_t count) override {
-    const std::int64_t got = file_->read_at(offset, out, count);
-    read_ += got > 0 ? got : 0;
-    return got;
-  }
-  void write_at(std::int64_t offset, const char* in, std::int64_t count) override {
-    file_->write_at(offset, in, count);
-  }
-
- private:
-  std::unique_ptr<RandomAccessFile> file_;
-  std::int64_t& read_;
-};
 
 // The current folder as the system gives it, counting the bytes read from its files.
 class CountingFolder final : public PlayerFolder {

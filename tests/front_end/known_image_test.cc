@@ -9,6 +9,7 @@
 #include "common/checksums/crc32.h"
 #include "distribution/image_knowledge.h"
 #include "front_end/installer/patch_action.h"
+#include "tests/front_end/counting_file.h"
 #include "tests/front_end/patch_action_fixture.h"
 #include "tests/front_end/stand_in_interpreter.h"
 #include "tests/support/test_support.h"
@@ -178,28 +179,8 @@ TEST_F(KnownImageTest, AFileOfAnotherLengthRefusedUnread) {
     std::int64_t bytes_read = 0;
     std::unique_ptr<RandomAccessFile> open_for_reading(std::string_view name) override {
       std::unique_ptr<RandomAccessFile> file = ForwardingFolder::open_for_reading(name);
-      return file ? std::make_unique<CountedFile>(std::move(file), bytes_read) : nullptr;
+      return file ? std::make_unique<CountingFile>(std::move(file), bytes_read) : nullptr;
     }
-
-   private:
-    class CountedFile : public RandomAccessFile {
-     public:
-      CountedFile(std::unique_ptr<RandomAccessFile> file, std::int64_t& count)
-          : file_(std::move(file)), count_(count) {}
-      std::int64_t size() override { return file_->size(); }
-      std::int64_t read_at(std::int64_t offset, char* out, std::int64_t count) override {
-        const std::int64_t got = file_->read_at(offset, out, count);
-        count_ += std::max<std::int64_t>(got, 0);
-        return got;
-      }
-      void write_at(std::int64_t offset, const char* in, std::int64_t count) override {
-        file_->write_at(offset, in, count);
-      }
-
-     private:
-      std::unique_ptr<RandomAccessFile> file_;
-      std::int64_t& count_;
-    };
   };
   CountingFolder folder(system().folder);
   InstallerSystem unread{

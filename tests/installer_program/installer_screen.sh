@@ -61,3 +61,14 @@ expect_patcher_succeeded() {
   left=$(cd "$folder" && ls -A | tr '\n' ' ')
   [ "$left" = "krv.smc zozez.exe zozez.smc " ] || fail "the folder holds: $left"
 }
+# The farewell text of "Quitter" under the header, on rows 6 and 7: it goes on at column 1 of the
+# next row after column 80, in the middle of a word.
+expect_farewell() {
+  local farewell row6 shown
+  farewell="Merci d'utiliser les traductions Veltrane ! N'oubliez pas de visiter notre site (http://veltrane.example.org) pour des mises à jour et nouvelles traductions."
+  expect_header
+  expect_row 5 ""
+  row6=$(cells 6 1 80)
+  shown="${row6%|*}$(pane_row 7)"
+  [ "$shown" = "$farewell" ] || fail "rows 6-7 show '$shown'"
+}

@@ -66,13 +66,7 @@ wait_until "the end" ended
   fail "terminal mode changed: $(cat "$work/before") -> $(cat "$work/after")"
 
 echo "== the farewell text stays on screen"
-expect_header
-expect_row 5 ""
-# The text goes on at column 1 of the next row after column 80, in the middle of a word.
-farewell="Merci d'utiliser les traductions Veltrane ! N'oubliez pas de visiter notre site (http://veltrane.example.org) pour des mises à jour et nouvelles traductions."
-row6=$(cells 6 1 80)
-shown="${row6%|*}$(pane_row 7)"
-[ "$shown" = "$farewell" ] || fail "rows 6-7 show '$shown'"
+expect_farewell
 expect_empty_rows 8 25
 # The cursor is visible again, at column 1 of the row below the text, where the prompt goes.
 cursor=$(tm display -p -t t '#{cursor_flag} #{cursor_y} #{cursor_x}')

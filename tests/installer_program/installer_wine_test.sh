@@ -128,12 +128,7 @@ wait_until "entry 6 selected" bar_is 16 "Quitter         |15 on 1"
 tm send-keys -t t Enter
 wait_until "the end" ended
 expect_end 0
-expect_header
-expect_row 5 ""
-farewell="Merci d'utiliser les traductions Veltrane ! N'oubliez pas de visiter notre site (http://veltrane.example.org) pour des mises à jour et nouvelles traductions."
-row6=$(cells 6 1 80)
-shown="${row6%|*}$(pane_row 7)"
-[ "$shown" = "$farewell" ] || fail "rows 6-7 show '$shown'"
+expect_farewell
 
 echo "== an image that is a folder: one line, and the program goes on"
 rm -f "$folder/krv.smc" "$folder/zozez.smc"
